@@ -1,0 +1,37 @@
+// Program entry: the main window and its dialogs, then the event loop.
+
+#include "Guarded.h"
+#include "TForm1.h"
+
+#include <QApplication>
+
+namespace {
+
+// The last backstop of the top-level error handler: every command already
+// runs under RunGuarded, but no exception may ever unwind through Qt.
+class TApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        RunGuarded(nullptr, [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Testarion"));
+    application.setApplicationDisplayName(QStringLiteral("Testarion"));
+    application.setDesktopFileName(QStringLiteral("testarion"));
+
+    TForm1 form1;
+    form1.show();
+    return application.exec();
+}
