@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -36,14 +37,59 @@ FadingNote::FadingNote(QWidget* parent)
 
 void FadingNote::ShowNote(const QString& text, Kind kind)
 {
+    // A text with no name in it has nothing to shorten: it wraps instead.
+    ShowNote(text, QString(), kind);
+}
+
+void FadingNote::ShowNote(const QString& pattern, const QString& name, Kind kind)
+{
     m_fade->stop();
     m_kind = kind;
+    m_pattern = pattern;
+    m_name = name;
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, kind == Failure ? QColor(192, 0, 0) : TextColor());
     setPalette(palette);
-    setText(text);
+    FitText();
+    setToolTip(fullText());
+    setAccessibleName(fullText());
     m_opacity->setOpacity(1.0);
     show();
     raise();
     m_hold->start(kind == Failure ? kFailureHoldMs : kHoldMs);
+}
+
+void FadingNote::Clear()
+{
+    m_hold->stop();
+    m_fade->stop();
+    m_pattern.clear();
+    m_name.clear();
+    clear();
+    setToolTip(QString());
+    setAccessibleName(QString());
+    hide();
+}
+
+void FadingNote::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    FitText();
+}
+
+void FadingNote::FitText()
+{
+    if (m_pattern.isEmpty())
+        return;
+    const QFontMetrics metrics(font());
+    const int room = contentsRect().width() - 2 * margin();
+    const QString whole = fullText();
+    setWordWrap(m_name.isEmpty());
+    if (m_name.isEmpty() || metrics.horizontalAdvance(whole) <= room) {
+        setText(whole);
+        return;
+    }
+    // Only the name gives way; the words around it are what the note says.
+    const int around = metrics.horizontalAdvance(QString(m_pattern).replace(QLatin1String("%1"), QString()));
+    setText(m_pattern.arg(metrics.elidedText(m_name, Qt::ElideMiddle, qMax(0, room - around))));
 }
