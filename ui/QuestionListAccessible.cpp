@@ -134,8 +134,8 @@ QAccessibleInterface* QuestionListAccessible::child(int index) const
     if (index < 0 || index >= childCount())
         return nullptr;
     dropItemsIfStale();
-    if (const auto kept = m_items.constFind(index); kept != m_items.cend())
-        return QAccessible::accessibleInterface(*kept);
+    if (QAccessibleInterface* kept = QAccessible::accessibleInterface(m_items.value(index)))
+        return kept;
     auto* item = new QuestionListItemAccessible(list(), index);
     m_items.insert(index, QAccessible::registerAccessibleInterface(item));
     return item;
