@@ -1,14 +1,13 @@
 # Sourced at the end of run_e2e.sh, with its helpers and the test it made:
 # the editor is started again on an accessibility bus of its own, as a screen
 # reader's desktop would run it, and the two lists are read through AT-SPI:
-# the question list on the question page and, after "importuj pytania" with
-# an example test, the import list, one of whose rows is ticked through its
-# Toggle action. The import is then cancelled and the test file must be as it
+# the question list on the question page, whose second question is chosen
+# through its Press action, and, after "importuj pytania" with an example
+# test, the import list, one of whose rows is ticked through its Toggle
+# action. The import is then cancelled and the test file must be as it
 # was.
 
-PLACE[imgEdytujTest]="196 101 149 32 LT"     # "edytuj test" on the summary page
 PLACE[imgImportQuestion]="701 460 183 32 LB"  # "importuj pytania"
-PLACE[imgAnuluj]="644 468 110 32 RB"          # "anuluj" on the import page
 
 atspi_python=/usr/bin/python3
 for tool in dbus-daemon /usr/libexec/at-spi-bus-launcher; do
@@ -35,9 +34,9 @@ timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 wait_until 5 "the editor to be active" window_active "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
-read_list() {
-    env DBUS_SESSION_BUS_ADDRESS="$bus_address" "$atspi_python" "$source_root/tests/e2e/atspi_lists.py" \
-        "$app_pid" "$@" || fail "the list read through AT-SPI is not as shown"
+atspi() {
+    env DBUS_SESSION_BUS_ADDRESS="$bus_address" "$atspi_python" "$source_root/tests/e2e/atspi.py" \
+        "$app_pid" "$@" || fail "the program read through AT-SPI is not as shown"
 }
 
 click img1
@@ -47,9 +46,12 @@ xdotool type --delay 15 "Nowy test.test"
 xdotool key Return
 wait_until 5 "the open dialog to close" window_gone '^Otwórz'
 wait_until 5 "the editor to be active again" window_active "$window"
-click imgEdytujTest
-click imgNext
-read_list "Lista pytań" "Pytanie nr 1" "$(utf8 "$question_1250")"
+# The buttons that open no dialog are pressed through AT-SPI too, each once
+# it is shown: a reader's user can reach the question page that way.
+atspi press "edytuj test"
+atspi press "dalej"
+questions=("Pytanie nr 1" "$(utf8 "$question_1250")")
+atspi list "Lista pytań" --action Press --row 1 --label "Pytanie 2/2" "${questions[@]}"
 
 click imgImportQuestion
 wait_until 5 "the import dialog" window_shown '^Otwórz'
@@ -60,12 +62,14 @@ wait_until 5 "the import dialog to close" window_gone '^Otwórz'
 wait_until 5 "the editor to be active again" window_active "$window"
 mapfile -t geography < <(iconv -f CP1250 -t UTF-8 "$work/app/Testy/Geografia.test" \
     | sed -n 's/^ *\[TREŚĆ_PYTANIA\]//p' | tr -d '\r')
-read_list "Na poniższej liście zaznacz pytania, które chcesz zaimportować." --checkable \
-    --toggle 0 --ticked-label "Zaznaczono 1 z ${#geography[@]} pytań" "${geography[@]}"
+atspi list "Na poniższej liście zaznacz pytania, które chcesz zaimportować." --checkable \
+    --action Toggle --row 0 --label "Zaznaczono 1 z ${#geography[@]} pytań" "${geography[@]}"
 shot 11-import-read-by-atspi
-click imgAnuluj
+atspi press "anuluj"
+atspi list "Lista pytań" "${questions[@]}"
+atspi press "zamknij test"
+atspi wait "push button" "Utwórz nowy test"
 
-click imgExit
 wmctrl -i -c "$window"
 wait_until 10 "the editor to end" program_ended
 status=0
@@ -77,4 +81,4 @@ cmp -s "$out/expected/Nowy test.test" "$work/app/Testy/Nowy test.test" \
 kill "$dbus_pid" 2>/dev/null || true
 wait "$dbus_pid" 2>/dev/null || true
 dbus_pid=''
-echo "PASS: AT-SPI reads both lists, their items and ticks, and ticks an item by its action"
+echo "PASS: AT-SPI reads both lists, their items and ticks, and chooses and ticks items by their actions"
