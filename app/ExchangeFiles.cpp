@@ -1,6 +1,7 @@
 #include "ExchangeFiles.h"
 
 #include "app/AnswerKey.h"
+#include "model/PolishPlural.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,10 @@ QString SkippedQuestionsMessage(const TTest& test, TExchangeFormat format,
     }
     QStringList lines;
     for (qsizetype i = 0; i < reasons.size(); ++i)
-        lines << QStringLiteral("Pominięto pytania: %1 – %2.").arg(numbers[i].join(QStringLiteral(", ")), reasons[i]);
+        lines << QStringLiteral("Pominięto %1: %2 – %3.")
+                     .arg(PolishPlural(numbers[i].size(), QStringLiteral("pytanie"), QStringLiteral("pytania"),
+                                       QStringLiteral("pytania")),
+                          numbers[i].join(QStringLiteral(", ")), reasons[i]);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -120,8 +124,11 @@ QString LeftOutQuestionsMessage(const std::vector<std::string>& notes)
 {
     // A bank of hundreds of essays would make a list taller than the screen.
     constexpr size_t kListed = 10;
-    QString message = QStringLiteral("Pominięto pytania, których nie można zaimportować: %1.")
-                          .arg(notes.size());
+    const auto count = static_cast<long long>(notes.size());
+    QString message = QStringLiteral("Pominięto %1 %2 nie można zaimportować.")
+                          .arg(count)
+                          .arg(PolishPlural(count, QStringLiteral("pytanie, którego"),
+                                            QStringLiteral("pytania, których"), QStringLiteral("pytań, których")));
     for (size_t i = 0; i < notes.size() && i < kListed; ++i)
         message += QLatin1Char('\n') + QString::fromStdString(notes[i]);
     if (notes.size() > kListed)

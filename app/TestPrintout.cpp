@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 
+#include "model/PolishPlural.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 
@@ -33,6 +34,13 @@ QString Paragraph(const QString& html, const char* style = "")
            + html + QStringLiteral("</p>");
 }
 
+// "z 1 poprawnej odpowiedzi", "z 12 poprawnych odpowiedzi".
+QString CorrectAnswersOf(int count)
+{
+    return PolishPlural(count, QStringLiteral("poprawnej odpowiedzi"), QStringLiteral("poprawnych odpowiedzi"),
+                        QStringLiteral("poprawnych odpowiedzi"));
+}
+
 // The pass threshold lives in the lower bound of the second score range; a
 // bound that cannot be read, or that makes no sense, is left unsaid.
 QString PassThresholdText(const TTest& test)
@@ -48,17 +56,19 @@ QString PassThresholdText(const TTest& test)
             return {};
         // The smallest number of correct answers that reaches the percentage.
         const int needed = int((int64_t(threshold) * questions + 99) / 100);
-        return QStringLiteral("Próg zaliczenia: %1% – co najmniej %2 z %3 poprawnych odpowiedzi")
+        return QStringLiteral("Próg zaliczenia: %1% – co najmniej %2 z %3 %4")
             .arg(threshold)
             .arg(needed)
-            .arg(questions);
+            .arg(questions)
+            .arg(CorrectAnswersOf(questions));
     }
     // Bounds in points: every correct answer scores one.
     if (threshold < 0 || threshold > questions)
         return {};
-    return QStringLiteral("Próg zaliczenia: co najmniej %1 z %2 poprawnych odpowiedzi")
+    return QStringLiteral("Próg zaliczenia: co najmniej %1 z %2 %3")
         .arg(threshold)
-        .arg(questions);
+        .arg(questions)
+        .arg(CorrectAnswersOf(questions));
 }
 
 // A table that would run over a page break starts on the next page instead,

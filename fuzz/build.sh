@@ -10,9 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-fuzz}
 mkdir -p "$build/model"
 # Undefined behaviour must stop the run, or the fuzzer would not count it as a crash.
-flags=(-std=c++17 -g -O1 -Wall -Wextra -Wpedantic $([ "${TESTARION_WERROR:-0}" = 1 ] && echo -Werror)
+flags=(-std=c++17 -g -O1 -Wall -Wextra -Wpedantic
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
        -I "$root")
+# An if, not a command substitution in the list above: under `set -e` a
+# substitution whose test fails ends the script there, silently.
+if [ "${TESTARION_WERROR:-0}" = 1 ]; then
+    flags+=(-Werror)
+fi
 objects=()
 for source in "$root"/model/*.cpp; do
     object=$build/model/$(basename "$source" .cpp).o

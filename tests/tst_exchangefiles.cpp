@@ -186,7 +186,7 @@ void tst_ExchangeFiles::exportListsTheQuestionsLeftOut()
     QCOMPARE(m_window->prompts.messages,
              QStringList{QStringLiteral(
                  "Pominięto pytania: 2, 5 – format Moodle XML wymaga jednej najwyżej punktowanej odpowiedzi.\n"
-                 "Pominięto pytania: 4 – format Moodle XML wymaga co najmniej jednej poprawnej odpowiedzi.")});
+                 "Pominięto pytanie: 4 – format Moodle XML wymaga co najmniej jednej poprawnej odpowiedzi.")});
 }
 
 void tst_ExchangeFiles::cancelledExportWritesNothing()
@@ -291,20 +291,20 @@ void tst_ExchangeFiles::importReadsEachFormat_data()
         "Które organellum nazywamy centrum energetycznym komórki? Wybierz jedną odpowiedź.",
         "Pierwszy wiersz drugi wiersz", "Cena 5 € < 10 € & „cudzysłów” – łódź"};
     const QString xmlMessage = QStringLiteral(
-        "Pominięto pytania, których nie można zaimportować: 6.\n"
+        "Pominięto 6 pytań, których nie można zaimportować.\n"
         "Pytanie 2: pytanie prawda/fałsz\nPytanie 3: pytanie z krótką odpowiedzią\n"
         "Pytanie 5: pytanie z kilkoma poprawnymi odpowiedziami\nPytanie 6: pytanie otwarte (esej)\n"
         "Pytanie 7: pytanie na dopasowanie\nPytanie 8: pytanie numeryczne");
     const QStringList aikenItems{"Który pierwiastek ma symbol Fe?", "Ile wynosi 2 + 2 · 2?", "Stolica Polski to:"};
     const QString aikenMessage = QStringLiteral(
-        "Pominięto pytania, których nie można zaimportować: 1.\n"
+        "Pominięto 1 pytanie, którego nie można zaimportować.\n"
         "Pytanie 3: poprawna odpowiedź nie należy do pytania");
     const QStringList giftItems{"W którym roku odbył się chrzest Polski?",
                                 "Która stolica była pierwsza: Gniezno czy Kraków?",
                                 "Pierwszą stolicą Polski było _____ według tradycji.",
                                 "Znaki specjalne: ~ = # { } \\ i €"};
     const QString giftMessage = QStringLiteral(
-        "Pominięto pytania, których nie można zaimportować: 6.\n"
+        "Pominięto 6 pytań, których nie można zaimportować.\n"
         "Pytanie 3: pytanie prawda/fałsz\nPytanie 4: pytanie otwarte (esej)\n"
         "Pytanie 5: pytanie na dopasowanie\nPytanie 6: pytanie numeryczne\n"
         "Pytanie 7: pytanie z krótką odpowiedzią\n"

@@ -457,7 +457,7 @@ void tst_Import::ticksShowTheirCount()
     createTestAndEnterQuestions();
     chooseSource(writeSource(12));
     auto* count = static_cast<QLabel*>(child("lblTicked"));
-    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 0 z 12"));
+    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 0 z 12 pytań"));
 
     // Space ticks the highlighted row, a click on its box ticks another.
     importList()->setFocus();
@@ -472,14 +472,14 @@ void tst_Import::ticksShowTheirCount()
                                                             importList());
     QTest::mouseClick(importList()->viewport(), Qt::LeftButton, {}, box.center());
     QCOMPARE(tickedRows(), QList<int>({0, 3}));
-    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 2 z 12"));
+    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 2 z 12 pytań"));
 
     draw([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 10 z 12"));
+    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 10 z 12 pytań"));
 
     QTest::mouseClick(child("imgAnuluj"), Qt::LeftButton);
     chooseSource(writeSource(4, QStringLiteral("Inne.test")));
-    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 0 z 4"));
+    QCOMPARE(count->text(), QStringLiteral("Zaznaczono 0 z 4 pytań"));
 }
 
 void tst_Import::previewShowsTheHighlightedQuestionInFull()

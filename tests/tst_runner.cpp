@@ -414,7 +414,7 @@ void tst_Runner::finishingWithUnansweredQuestionsAsks()
     m_prompts->confirmAnswers = {false};
     QTest::mouseClick(child("imgFinishTest"), Qt::LeftButton);
     QCOMPARE(m_prompts->questions,
-             QStringList{QStringLiteral("Nie odpowiedziano na 2 pytań. Zakończyć test?")});
+             QStringList{QStringLiteral("Nie odpowiedziano na 2 pytania. Zakończyć test?")});
     QCOMPARE(m_runner->ScreenIndex(), int(TRunner::QuestionScreen));
     QVERIFY(!QFile::exists(m_runner->ResultsPath()));
 
@@ -425,7 +425,7 @@ void tst_Runner::finishingWithUnansweredQuestionsAsks()
     m_prompts->confirmAnswers = {true};
     key(Qt::Key_Return);
     QCOMPARE(m_prompts->questions.size(), 2);
-    QCOMPARE(m_prompts->questions[1], QStringLiteral("Nie odpowiedziano na 1 pytań. Zakończyć test?"));
+    QCOMPARE(m_prompts->questions[1], QStringLiteral("Nie odpowiedziano na 1 pytanie. Zakończyć test?"));
     QCOMPARE(m_runner->ScreenIndex(), int(TRunner::ResultScreen));
 }
 

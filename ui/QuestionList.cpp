@@ -1,6 +1,7 @@
 #include "QuestionList.h"
 
 #include "QuestionItemDelegate.h"
+#include "QuestionListAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@ QuestionList::QuestionList(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Items wrap at the list's width; nothing ever sticks out sideways.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QuestionListAccessible::install();
 }
 
 void QuestionList::setModel(QAbstractItemModel* model)
@@ -53,6 +55,20 @@ void QuestionList::setCurrentRow(int row)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     else
         selectionModel()->clear();
+}
+
+void QuestionList::chooseRow(int row)
+{
+    const QModelIndex index = indexOfRow(row);
+    if (!index.isValid())
+        return;
+    m_chosenByInput = false;
+    {
+        const QScopedValueRollback<bool> input(m_userInput, true);
+        selectionModel()->setCurrentIndex(index, selectionCommand(index));
+    }
+    if (!m_chosenByInput)
+        emit itemChosen(row);
 }
 
 int QuestionList::wrapWidth() const
@@ -117,6 +133,7 @@ int QuestionList::estimate(int row, const EstimateMetrics& metrics) const
 
 void QuestionList::rebuildRows()
 {
+    ++m_rowsGeneration;
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     const EstimateMetrics metrics = estimateMetrics();
     std::vector<int> heights;
@@ -323,6 +340,7 @@ void QuestionList::rowsInserted(const QModelIndex& parent, int start, int end)
     QAbstractItemView::rowsInserted(parent, start, end);
     if (parent != rootIndex())
         return;
+    ++m_rowsGeneration;
     std::vector<int> heights;
     heights.reserve(std::size_t(end - start + 1));
     const EstimateMetrics metrics = estimateMetrics();
@@ -341,6 +359,7 @@ void QuestionList::rowsRemoved(const QModelIndex& parent, int start, int end)
 {
     if (parent != rootIndex() || end >= count())
         return;
+    ++m_rowsGeneration;
     m_heights.remove(start, end - start + 1);
     m_measuredAt.erase(m_measuredAt.begin() + start, m_measuredAt.begin() + end + 1);
     updateGeometries();
@@ -352,6 +371,7 @@ void QuestionList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
                                const QList<int>& roles)
 {
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    QuestionListAccessible::rowsChanged(this, topLeft.row(), bottomRight.row(), roles);
     if (m_uniformHeight > 0 || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)))
         return;
     // A changed text is measured again when in view; out of view it keeps
@@ -428,10 +448,17 @@ void QuestionList::showEvent(QShowEvent* event)
 void QuestionList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QAbstractItemView::currentChanged(current, previous);
+    QuestionListAccessible::currentRowChanged(this, current.row());
     if (m_userInput && current.isValid()) {
         m_chosenByInput = true;
         emit itemChosen(current.row());
     }
+}
+
+void QuestionList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    QuestionListAccessible::selectionChanged(this, selected, deselected);
 }
 
 QItemSelectionModel::SelectionFlags QuestionList::selectionCommand(const QModelIndex& index,

@@ -34,6 +34,12 @@ public:
     int count() const;
     int currentRow() const;
     void setCurrentRow(int row);
+    // Chooses a row as a click on it would: it becomes the current row and
+    // itemChosen is emitted, also when it was current already.
+    void chooseRow(int row);
+    // Changes whenever rows are inserted, removed or moved, or the model is
+    // reset: what is kept by row number is out of date once it changed.
+    quint64 rowsGeneration() const { return m_rowsGeneration; }
 
     // The width the items' text is wrapped at: the client width minus 2.
     int wrapWidth() const;
@@ -68,6 +74,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 
@@ -113,4 +120,5 @@ private:
     int m_contentsWidth = 0;
     bool m_userInput = false;  // the user, not the program, may move the current row now
     bool m_chosenByInput = false;
+    quint64 m_rowsGeneration = 0;
 };

@@ -10,6 +10,7 @@
 #include "app/RandomDraw.h"
 #include "app/TestFiles.h"
 #include "dialogs/TForm2.h"
+#include "model/PolishPlural.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Cp1250.h"
 #include "ui/ElidedLabel.h"
@@ -192,7 +193,12 @@ void TForm1::ChooseImportSource()
 
 void TForm1::ShowTickedCount()
 {
-    lblTicked->setText(QStringLiteral("Zaznaczono %1 z %2").arg(importModel->TickedCount()).arg(importModel->rowCount()));
+    const int rows = importModel->rowCount();
+    lblTicked->setText(QStringLiteral("Zaznaczono %1 z %2 %3")
+                           .arg(importModel->TickedCount())
+                           .arg(rows)
+                           .arg(PolishPlural(rows, QStringLiteral("pytania"), QStringLiteral("pytań"),
+                                             QStringLiteral("pytań"))));
 }
 
 void TForm1::ShowImportPreview()

@@ -107,6 +107,7 @@ void TForm1::BuildQuestionsPage()
     connect(questionModel, &QuestionListModel::changed, this, &TForm1::ShowQuestionCount);
     lstQuestions = new QuestionList(jvpnl1);
     lstQuestions->setObjectName(QStringLiteral("lstQuestions"));
+    lstQuestions->setAccessibleName(lblQuestionList->text());
     lstQuestions->setFont(DesignFont(13));
     SetTextColor(lstQuestions);
     lstQuestions->setModel(questionModel);

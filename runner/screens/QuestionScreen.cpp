@@ -3,6 +3,8 @@
 
 #include "runner/TRunner.h"
 
+#include "model/PolishPlural.h"
+
 #include "runner/QuestionFont.h"
 #include "runner/RunnerPrompts.h"
 #include "runner/screens/Common.h"
@@ -242,7 +244,10 @@ void TRunner::cmdFinishTest()
     const int unanswered = UnansweredCount(m_choices);
     if (unanswered > 0
         && !RunnerPrompts::Current().Confirm(
-            this, QStringLiteral("Nie odpowiedziano na %1 pytań. Zakończyć test?").arg(unanswered)))
+            this, QStringLiteral("Nie odpowiedziano na %1 %2. Zakończyć test?")
+                      .arg(unanswered)
+                      .arg(PolishPlural(unanswered, QStringLiteral("pytanie"), QStringLiteral("pytania"),
+                                        QStringLiteral("pytań")))))
         return;
     ShowResult();
 }

@@ -3,6 +3,9 @@
 # test, types its title, one question and its answers, marks the correct
 # answer, steps back to the summary, saves the answer key, closes the test
 # and the window. Then checks both files byte for byte and the exit status.
+# Then a student takes the test in the runner (take_test.sh), and a screen
+# reader's view of the question list and the import list is read through
+# AT-SPI (accessibility.sh).
 #
 # Usage: run_e2e.sh <testarion executable> <output folder for screenshots>
 set -euo pipefail
@@ -107,7 +110,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log "$out"/window/*.png
 rm -rf "$out/expected" "$out/Testy-after"
 work=$(mktemp -d)
-xvfb_pid="" openbox_pid="" app_pid="" window=""
+xvfb_pid="" openbox_pid="" app_pid="" dbus_pid="" window=""
 
 # A picture of the whole screen, and of the main window alone while there
 # is one (the README's pictures). The pointer is parked on the window's edge
@@ -125,7 +128,7 @@ shot() {
 
 cleanup() {
     local pid
-    for pid in "$app_pid" "$openbox_pid" "$xvfb_pid"; do
+    for pid in "$app_pid" "$dbus_pid" "$openbox_pid" "$xvfb_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -329,3 +332,6 @@ ls -1 "$out"/*.png
 
 # --- Taking the test ----------------------------------------------------------
 source "$source_root/tests/e2e/take_test.sh"
+
+# --- The lists through AT-SPI, as a screen reader reads them -------------------
+source "$source_root/tests/e2e/accessibility.sh"
