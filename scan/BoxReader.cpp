@@ -16,10 +16,15 @@ constexpr double kMiddle = (kMarked + kEmpty) / 2;
 constexpr double kInsideInset = 0.8;
 constexpr double kSearch = 1.5;
 
+// Sure well away from the band between empty and marked, never above a
+// half inside it.
 double BoxConfidence(double fill)
 {
-    const double confidence = fill < kMiddle ? (kMiddle - fill) / kMiddle : (fill - kMiddle) / 0.5;
-    return std::clamp(confidence, 0.0, 1.0);
+    if (fill >= kMarked)
+        return 0.65 + 0.35 * std::min(1.0, (fill - kMarked) / 0.2);
+    if (fill <= kEmpty)
+        return 0.65 + 0.35 * std::min(1.0, (kEmpty - fill) / 0.1);
+    return 0.5 * std::abs(fill - kMiddle) / ((kMarked - kEmpty) / 2);
 }
 
 TRowDecision Classify(const std::vector<TBoxMeasure>& boxes)
@@ -44,10 +49,12 @@ TBoxReader::TBoxReader(const cv::Mat& page, double pixelsPerMm, const TMarkRects
 {
     // Darkness against the paper's own brightness nearby, so that a shadow
     // or a yellowed sheet does not look like a mark.
-    const int reach = int(7.0 * pixelsPerMm) | 1;
+    // The reach is just over a box, so that the edge of a shadow blurs
+    // into as few boxes as it can.
+    const int reach = int(6.0 * pixelsPerMm) | 1;
     cv::Mat paper;
     cv::dilate(page, paper, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
-    cv::blur(paper, paper, cv::Size(reach, reach));
+    cv::blur(paper, paper, cv::Size(reach / 2, reach / 2));
     cv::Mat level;
     cv::divide(page, paper, level, 255.0);
     cv::Mat darkness;
@@ -110,21 +117,17 @@ cv::Point2d TBoxReader::BestShift(const std::vector<TRectMm>& boxes) const
 
 bool TBoxReader::Circled(const TRectMm& box, cv::Point2d shift) const
 {
-    // Eight patches around the box, between 0.9 and 2.3 mm from it: a
-    // circle crosses most of them, a stray dot or stroke a few.
-    const double near = 0.9, far = 2.3;
-    const double xs[] = {box.X - far, box.X - near, box.X + box.W + near, box.X + box.W + far};
-    const double ys[] = {box.Y - far, box.Y - near, box.Y + box.H + near, box.Y + box.H + far};
-    int crossed = 0;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            if (row == 1 && column == 1)
-                continue;
-            const TRectMm patch{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-            if (Mean(Pixels(patch, 0, shift)) / Ink > 0.07)
-                ++crossed;
-        }
-    return crossed >= 6;
+    // A strip along each side, 0.7 to 2.6 mm out: a circle crosses all
+    // four, a stray stroke or a neighbour's circle one or two.
+    const double near = 0.7, far = 2.6;
+    const TRectMm sides[] = {{box.X, box.Y - far, box.W, far - near},
+                             {box.X, box.Y + box.H + near, box.W, far - near},
+                             {box.X - far, box.Y, far - near, box.H},
+                             {box.X + box.W + near, box.Y, far - near, box.H}};
+    for (const TRectMm& side : sides)
+        if (Mean(Pixels(side, 0, shift)) / Ink < 0.1)
+            return false;
+    return true;
 }
 
 std::vector<TBoxMeasure> TBoxReader::MeasureRow(const std::vector<TRectMm>& boxes) const

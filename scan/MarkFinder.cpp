@@ -223,7 +223,9 @@ std::vector<TMarkCandidate> FindMarkCandidates(const cv::Mat& gray)
     cv::threshold(level, binary, 150, 255, cv::THRESH_BINARY_INV);
 
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(binary, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    // Every contour, not just the outer ones: on a photo the page lies on a
+    // darker table, and the marks are holes within it.
+    cv::findContours(binary, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
     std::vector<TMarkCandidate> candidates;
     for (const auto& contour : contours) {
         TMarkCandidate candidate;

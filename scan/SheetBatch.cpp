@@ -47,12 +47,16 @@ std::vector<int> TSheetAnswers::DoubtfulQuestions() const
     return doubtful;
 }
 
-bool TSheetCollector::Add(const TPageReading& page)
+std::string TSheetCollector::Add(const TPageReading& page, const std::string& fingerprint)
 {
+    if (!page.Readable)
+        return page.Reason;
+    if (page.Code.Fingerprint != fingerprint)
+        return "karta innego testu";
     const std::string id = SheetId(page.Code);
     TSheetAnswers& sheet = m_sheets[id];
     if (sheet.PagesRead.count(page.Code.Page))
-        return false;
+        return "ta strona karty została już odczytana";
     sheet.Id = id;
     sheet.Group = page.Code.Group;
     sheet.Copy = page.Code.Copy;
@@ -64,5 +68,5 @@ bool TSheetCollector::Add(const TPageReading& page)
     }
     for (const TQuestionAnswer& answer : TestAnswersOf(page))
         sheet.Questions[answer.TestQuestion] = answer;
-    return true;
+    return {};
 }

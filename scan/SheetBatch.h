@@ -46,8 +46,10 @@ struct TSheetAnswers
 class TSheetCollector
 {
 public:
-    // False when this page of this sheet was read before: it is not added.
-    bool Add(const TPageReading& page);
+    // Adds a page read from a scan of the test with `fingerprint`; a page
+    // that cannot count says why, in Polish: unreadable, of another test,
+    // or read before.
+    std::string Add(const TPageReading& page, const std::string& fingerprint);
     const std::map<std::string, TSheetAnswers>& Sheets() const { return m_sheets; }
 
 private:

@@ -131,12 +131,8 @@ int RunReadCommand(const QStringList& arguments)
         const cv::Mat gray = LoadScanPicture(picture, reason);
         if (!gray.empty()) {
             page = ReadSheetPage(gray);
-            reason = QString::fromStdString(page.Reason);
+            reason = QString::fromStdString(collector.Add(page, fingerprint));
         }
-        if (reason.isEmpty() && page.Code.Fingerprint != fingerprint)
-            reason = QStringLiteral("karta innego testu");
-        else if (reason.isEmpty() && !collector.Add(page))
-            reason = QStringLiteral("ta strona karty została już odczytana");
         if (!reason.isEmpty()) {
             Complain(QStringLiteral("%1, strona %2: %3").arg(picture.File).arg(picture.Page).arg(reason));
             code = kExitPages;
