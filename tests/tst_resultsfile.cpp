@@ -200,7 +200,7 @@ void tst_ResultsFile::concurrentWritersLoseNoLine()
     QSet<QByteArray> seen;
     for (const QByteArray& line : lines) {
         QVERIFY2(line.endsWith('\r'), line.constData());
-        QCOMPARE(line.count(';'), 7);
+        QCOMPARE(line.count(';'), 10);
         seen.insert(line);
     }
     QCOMPARE(seen.size(), kWriters * kLinesEach);
