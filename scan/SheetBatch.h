@@ -51,6 +51,8 @@ public:
     // or read before.
     std::string Add(const TPageReading& page, const std::string& fingerprint);
     const std::map<std::string, TSheetAnswers>& Sheets() const { return m_sheets; }
+    // For a person's decisions on what was doubtful.
+    std::map<std::string, TSheetAnswers>& Sheets() { return m_sheets; }
 
 private:
     std::map<std::string, TSheetAnswers> m_sheets;

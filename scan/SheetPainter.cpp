@@ -149,6 +149,37 @@ QImage RenderSheetPage(const TSheetPage& page, const TSheetTexts& texts, int dpi
     return image.convertToFormat(QImage::Format_Grayscale8);
 }
 
+bool PaintSheets(QPagedPaintDevice& device, const std::vector<TSheetPage>& pages, const TSheetTexts& texts)
+{
+    const auto pageSize = [](const TSheetPage& page) {
+        return QPageSize(page.Paper == TPaper::A4 ? QPageSize::A4 : QPageSize::Letter);
+    };
+    if (pages.empty())
+        return true;
+    device.setPageSize(pageSize(pages.front()));
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // A printer that cannot print to the edge keeps a margin: the sheet
+    // moves by it, which the reading does not mind, as the marks say where
+    // everything is.
+    const QPointF corner = device.pageLayout().paintRectPixels(device.logicalDpiX()).topLeft();
+    const double scale = device.logicalDpiX() / 254.0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageSize(pageSize(pages[i]));
+            device.newPage();
+        }
+        painter.save();
+        painter.translate(-corner);
+        painter.scale(scale, scale);
+        PaintSheetPage(painter, pages[i], texts);
+        painter.restore();
+    }
+    return true;
+}
+
 QByteArray SheetsPdf(const std::vector<TSheetPage>& pages, const TSheetTexts& texts)
 {
     QByteArray bytes;
@@ -161,20 +192,7 @@ QByteArray SheetsPdf(const std::vector<TSheetPage>& pages, const TSheetTexts& te
         writer.setTitle(texts.Title);
         writer.setCreator(QStringLiteral("Testarion"));
         writer.setResolution(600);
-        const auto pageSize = [](const TSheetPage& page) {
-            return QPageSize(page.Paper == TPaper::A4 ? QPageSize::A4 : QPageSize::Letter);
-        };
-        writer.setPageSize(pageSize(pages.front()));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        painter.scale(600 / 254.0, 600 / 254.0);
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(pageSize(pages[i]));
-                writer.newPage();
-            }
-            PaintSheetPage(painter, pages[i], texts);
-        }
+        PaintSheets(writer, pages, texts);
     }
     return bytes;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 
 // What a sheet says in words, besides its boxes.
@@ -19,5 +20,8 @@ struct TSheetTexts
 void PaintSheetPage(QPainter& painter, const TSheetPage& page, const TSheetTexts& texts);
 // The page as a white greyscale image at `dpi`.
 QImage RenderSheetPage(const TSheetPage& page, const TSheetTexts& texts, int dpi);
+// The pages on a printer or a PDF, from the paper's corner, each on a page
+// of its own paper size; false when the device cannot be painted on.
+bool PaintSheets(QPagedPaintDevice& device, const std::vector<TSheetPage>& pages, const TSheetTexts& texts);
 // The pages as PDF bytes, one PDF page each.
 QByteArray SheetsPdf(const std::vector<TSheetPage>& pages, const TSheetTexts& texts);

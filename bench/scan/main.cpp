@@ -42,7 +42,18 @@ struct TIntent
 {
     std::vector<TStudentMark> Marks;
     int Meant = -1;  // printed letter, -1 for none
+    int Style = 0;   // index in kStyles
 };
+
+const char* const kStyles[] = {"full box", "60 % filled", "light pencil", "filled and circled change",
+                               "erased, another filled", "a cross", "a tick", "left empty"};
+constexpr int kStyleCount = 8;
+
+struct TCount
+{
+    int Questions = 0, Right = 0, Flagged = 0, Wrong = 0;
+};
+TCount gByStyle[2][kStyleCount];  // scanner-like, phone-like
 
 TIntent Student(int row, int answers, std::mt19937& random)
 {
@@ -51,22 +62,19 @@ TIntent Student(int row, int answers, std::mt19937& random)
     const int roll = std::uniform_int_distribution<int>(0, 99)(random);
     TIntent intent;
     intent.Meant = meant;
-    if (roll < 70)
-        intent.Marks = {{row, meant, TPenMark::Full}};
-    else if (roll < 78)
-        intent.Marks = {{row, meant, TPenMark::Partial}};
-    else if (roll < 83)
-        intent.Marks = {{row, meant, TPenMark::LightPencil}};
-    else if (roll < 88)
-        intent.Marks = {{row, other, TPenMark::Full}, {row, meant, TPenMark::Circled}};
-    else if (roll < 92)
-        intent.Marks = {{row, other, TPenMark::Erased}, {row, meant, TPenMark::Full}};
-    else if (roll < 95)
-        intent.Marks = {{row, meant, TPenMark::Cross}};
-    else if (roll < 97)
-        intent.Marks = {{row, meant, TPenMark::Tick}};
-    else
-        intent.Meant = -1;
+    const int bounds[kStyleCount] = {70, 78, 83, 88, 92, 95, 97, 100};
+    while (roll >= bounds[intent.Style])
+        ++intent.Style;
+    switch (intent.Style) {
+    case 0: intent.Marks = {{row, meant, TPenMark::Full}}; break;
+    case 1: intent.Marks = {{row, meant, TPenMark::Partial}}; break;
+    case 2: intent.Marks = {{row, meant, TPenMark::LightPencil}}; break;
+    case 3: intent.Marks = {{row, other, TPenMark::Full}, {row, meant, TPenMark::Circled}}; break;
+    case 4: intent.Marks = {{row, other, TPenMark::Erased}, {row, meant, TPenMark::Full}}; break;
+    case 5: intent.Marks = {{row, meant, TPenMark::Cross}}; break;
+    case 6: intent.Marks = {{row, meant, TPenMark::Tick}}; break;
+    default: intent.Meant = -1; break;
+    }
     return intent;
 }
 
@@ -98,11 +106,12 @@ void RunProfile(const TProfile& profile, int pages, std::mt19937& random, TTally
         const TSheetPage page = PlanSheet("0123456789ABCDEF", 'A', n + 1,
                                           n % 4 == 3 ? TPaper::Letter : TPaper::A4, rows).front();
         TStudentWork work;
-        std::vector<int> meant;
+        std::vector<int> meant, style;
         for (int q = 0; q < 30; ++q) {
             const TIntent intent = Student(q, answers, random);
             work.Marks.insert(work.Marks.end(), intent.Marks.begin(), intent.Marks.end());
             meant.push_back(intent.Meant);
+            style.push_back(intent.Style);
         }
         const int number = std::uniform_int_distribution<int>(1, 35)(random);
         work.Number = (number < 10 ? "0" : "") + std::to_string(number);
@@ -137,12 +146,18 @@ void RunProfile(const TProfile& profile, int pages, std::mt19937& random, TTally
             const TRowDecision& decision = reading.Rows[q].Decision;
             const bool right = meant[q] < 0 ? decision.Marked.empty()
                                             : decision.Marked == std::vector<int>{meant[q]};
-            if (decision.Doubtful)
+            TCount& count = gByStyle[profile.Phone ? 1 : 0][style[q]];
+            ++count.Questions;
+            if (decision.Doubtful) {
                 ++tally.Flagged;
-            else if (right)
+                ++count.Flagged;
+            } else if (right) {
                 ++tally.Right;
-            else
+                ++count.Right;
+            } else {
                 ++tally.WrongUnflagged;
+                ++count.Wrong;
+            }
         }
         if (reading.StudentDoubtful)
             ++tally.NumbersFlagged;
@@ -189,5 +204,13 @@ int main(int argc, char* argv[])
                                       std::pair<const char*, TTally&>{"all phone-like", phone}})
         std::printf("| | %s | | %.2f %% | %.2f %% | %.3f %% | | |\n", name, Percent(total.Right, total.Questions),
                     Percent(total.Flagged, total.Questions), Percent(total.WrongUnflagged, total.Questions));
+    std::printf("\n| how the box was marked | scanner: right / flagged / wrong | phone: right / flagged / wrong |\n|---|---|---|\n");
+    for (int style = 0; style < kStyleCount; ++style) {
+        const TCount& a = gByStyle[0][style];
+        const TCount& b = gByStyle[1][style];
+        std::printf("| %s | %.2f / %.2f / %.3f %% | %.2f / %.2f / %.3f %% |\n", kStyles[style],
+                    Percent(a.Right, a.Questions), Percent(a.Flagged, a.Questions), Percent(a.Wrong, a.Questions),
+                    Percent(b.Right, b.Questions), Percent(b.Flagged, b.Questions), Percent(b.Wrong, b.Questions));
+    }
     return 0;
 }

@@ -1,12 +1,10 @@
 #include "ReadCommand.h"
 
 #include "CommandLine.h"
-#include "runner/ResultsFile.h"
 #include "scan/ScanInput.h"
 #include "scan/SheetCode.h"
-#include "scan/SheetResults.h"
+#include "scan/SheetResultsFile.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,55 +37,6 @@ QJsonObject PageJson(const TScanPicture& picture, const TPageReading& page, cons
         object.insert(QStringLiteral("sheet_page"), page.Code.Page);
     }
     return object;
-}
-
-QString NumberList(const std::vector<int>& numbers)
-{
-    QStringList words;
-    for (int number : numbers)
-        words << QString::number(number);
-    return words.join(QStringLiteral(", "));
-}
-
-std::string ReadWhole(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
-// Appends the sheets that are whole and certain; the others are named, to
-// be checked by a person.
-int WriteResults(const TTest& test, const TSheetCollector& collector, const QString& csv,
-                 const std::map<std::string, std::string>& classList)
-{
-    int code = kExitOk;
-    const std::string now = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-    for (const auto& [id, sheet] : collector.Sheets()) {
-        const QString name = QStringLiteral("karta %1").arg(QString::fromStdString(id));
-        const std::vector<int> doubtful = sheet.DoubtfulQuestions();
-        if (!sheet.Complete()) {
-            Complain(QStringLiteral("%1: brak części stron, wynik nie zapisany").arg(name));
-            code = kExitPages;
-        } else if (!doubtful.empty() || sheet.StudentDoubtful) {
-            Complain(QStringLiteral("%1: do sprawdzenia przez nauczyciela (%2), wynik nie zapisany")
-                         .arg(name, doubtful.empty() ? QStringLiteral("numer ucznia")
-                                                     : QStringLiteral("pytania %1").arg(NumberList(doubtful))));
-            code = kExitPages;
-        } else {
-            const std::string bytes = ReadWhole(csv);
-            if (SheetsInResults(bytes).count(id)) {
-                Complain(QStringLiteral("%1: już jest w pliku wyników, pominięta").arg(name));
-                continue;
-            }
-            const TResultRecord record = SheetRecord(test, sheet, classList, now);
-            QString error;
-            if (!AppendResultLine(csv, ResultsCsvHeader(), ResultsLineFor(bytes, record), error)) {
-                Complain(error);
-                return kExitFile;
-            }
-        }
-    }
-    return code;
 }
 
 } // namespace
@@ -141,8 +90,15 @@ int RunReadCommand(const QStringList& arguments)
             std::printf("%s\n", QJsonDocument(PageJson(picture, page, reason)).toJson(QJsonDocument::Compact).constData());
     }
     if (args.Options.count(QStringLiteral("--csv"))) {
-        const int written = WriteResults(test, collector, args.Options[QStringLiteral("--csv")], classList);
-        code = std::max(code, written);
+        const TResultsWritten written = AppendSheetResults(test, collector, args.Options[QStringLiteral("--csv")], classList);
+        for (const QString& waiting : written.Waiting)
+            Complain(waiting);
+        if (!written.Error.isEmpty()) {
+            Complain(written.Error);
+            return kExitFile;
+        }
+        if (!written.Waiting.isEmpty())
+            code = kExitPages;
     }
     return code;
 }

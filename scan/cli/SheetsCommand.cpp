@@ -1,7 +1,7 @@
 #include "SheetsCommand.h"
 
 #include "CommandLine.h"
-#include "app/PrintedVersion.h"
+#include "app/AnswerSheets.h"
 #include "model/Cp1250.h"
 #include "scan/LayoutJson.h"
 #include "scan/SheetCode.h"
@@ -20,14 +20,6 @@ int Number(const std::map<QString, QString>& options, const QString& name, int f
     const int value = found->second.toInt(&parsed);
     ok = ok && parsed && value >= 1;
     return value;
-}
-
-std::vector<TSheetQuestion> SheetQuestions(const PrintedVersion& version)
-{
-    std::vector<TSheetQuestion> questions;
-    for (size_t i = 0; i < version.questions.size(); ++i)
-        questions.push_back({version.questions[i], version.answers[i]});
-    return questions;
 }
 
 } // namespace
@@ -63,13 +55,7 @@ int RunSheetsCommand(const QStringList& arguments)
                                ? args.Options[QStringLiteral("--seed")].toUInt()
                                : std::random_device{}());
     const std::vector<PrintedVersion> versions = DrawVersions(test, print, generator);
-    const std::string fingerprint = SheetFingerprint(test);
-    std::vector<TSheetPage> pages;
-    for (int copy = 1; copy <= copies; ++copy)
-        for (size_t group = 0; group < versions.size(); ++group)
-            for (const TSheetPage& page : PlanSheet(fingerprint, char('A' + group), copy, paper,
-                                                    SheetQuestions(versions[group])))
-                pages.push_back(page);
+    const std::vector<TSheetPage> pages = AnswerSheetPages(SheetFingerprint(test), versions, copies, paper);
     const TSheetTexts texts{QString::fromStdString(Cp1250ToUtf8(test.Title))};
     if (!WriteFileSafely(args.Options[QStringLiteral("--out")], SheetsPdf(pages, texts)))
         return kExitFile;
