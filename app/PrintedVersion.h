@@ -17,6 +17,11 @@ struct PrintOptions
     bool shuffleQuestions = true;
     bool shuffleAnswers = true;
     bool includeKey = false;
+    // Answer sheets to be read from scans: none, after the test, or
+    // instead of it; so many of every group.
+    enum class Sheets { None, WithTest, Only };
+    Sheets answerSheets = Sheets::None;
+    int sheetCopies = 1;
 };
 
 struct PrintedVersion

@@ -6,13 +6,15 @@
 #include "ui/PictureButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 
 namespace {
 
-constexpr QSize kClient(352, 232);
+constexpr QSize kClient(352, 300);
+constexpr int kMaxSheetCopies = 200;
 constexpr int kMaxGroups = 6;
 
 } // namespace
@@ -52,7 +54,22 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent)
         addCheckBox("cbShuffleAnswers", QStringLiteral("losowa kolejność odpowiedzi"), 96);
     cbIncludeKey = addCheckBox("cbIncludeKey", QStringLiteral("dołącz klucz odpowiedzi"), 128);
 
-    const DialogButtons buttons = AddDialogButtons(this, layout, {16, 184}, {226, 184});
+    cbAnswerSheets = new QComboBox(this);
+    cbAnswerSheets->setObjectName(QStringLiteral("cbAnswerSheets"));
+    cbAnswerSheets->addItems({QStringLiteral("bez kart odpowiedzi"), QStringLiteral("z kartami odpowiedzi"),
+                              QStringLiteral("tylko karty odpowiedzi")});
+    cbAnswerSheets->setAccessibleName(QStringLiteral("Karty odpowiedzi"));
+    layout->addWidget(cbAnswerSheets, QRect(24, 164, 230, 32));
+    seSheetCopies = new QSpinBox(this);
+    seSheetCopies->setObjectName(QStringLiteral("seSheetCopies"));
+    seSheetCopies->setRange(1, kMaxSheetCopies);
+    seSheetCopies->setAccessibleName(QStringLiteral("Liczba kart każdej grupy"));
+    seSheetCopies->setToolTip(seSheetCopies->accessibleName());
+    layout->addWidget(seSheetCopies, QRect(264, 164, 64, 32));
+    connect(cbAnswerSheets, &QComboBox::currentIndexChanged, this,
+            [this](int index) { seSheetCopies->setEnabled(index > 0); });
+
+    const DialogButtons buttons = AddDialogButtons(this, layout, {16, 252}, {226, 252});
     img1 = buttons.cancel;
     img2 = buttons.ok;
     connect(img2, &PictureButton::clicked, this, &QDialog::accept);
@@ -60,7 +77,9 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent)
     setTabOrder(seGroups, cbShuffleQuestions);
     setTabOrder(cbShuffleQuestions, cbShuffleAnswers);
     setTabOrder(cbShuffleAnswers, cbIncludeKey);
-    setTabOrder(cbIncludeKey, img2);
+    setTabOrder(cbIncludeKey, cbAnswerSheets);
+    setTabOrder(cbAnswerSheets, seSheetCopies);
+    setTabOrder(seSheetCopies, img2);
     setTabOrder(img2, img1);
     SetOptions(PrintOptions());
 }
@@ -72,6 +91,8 @@ PrintOptions PrintOptionsDialog::Options() const
     options.shuffleQuestions = cbShuffleQuestions->isChecked();
     options.shuffleAnswers = cbShuffleAnswers->isChecked();
     options.includeKey = cbIncludeKey->isChecked();
+    options.answerSheets = PrintOptions::Sheets(cbAnswerSheets->currentIndex());
+    options.sheetCopies = seSheetCopies->value();
     return options;
 }
 
@@ -81,6 +102,9 @@ void PrintOptionsDialog::SetOptions(const PrintOptions& options)
     cbShuffleQuestions->setChecked(options.shuffleQuestions);
     cbShuffleAnswers->setChecked(options.shuffleAnswers);
     cbIncludeKey->setChecked(options.includeKey);
+    cbAnswerSheets->setCurrentIndex(int(options.answerSheets));
+    seSheetCopies->setValue(options.sheetCopies);
+    seSheetCopies->setEnabled(options.answerSheets != PrintOptions::Sheets::None);
     seGroupsChange(seGroups->value());
 }
 

@@ -1,6 +1,7 @@
 // The dialog "drukuj test" asks first: how many groups of the class get a
 // sheet of their own, whether each group's questions and answers come in an
-// order of its own, and whether a key page per group follows the sheets.
+// order of its own, whether a key page per group follows the sheets, and
+// whether answer sheets to be read from scans come with them.
 #pragma once
 
 #include "app/PrintedVersion.h"
@@ -9,6 +10,7 @@
 
 class PictureButton;
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 
 class PrintOptionsDialog : public QDialog
@@ -32,6 +34,8 @@ private:
     QCheckBox* cbShuffleQuestions = nullptr;
     QCheckBox* cbShuffleAnswers = nullptr;
     QCheckBox* cbIncludeKey = nullptr;
+    QComboBox* cbAnswerSheets = nullptr;
+    QSpinBox* seSheetCopies = nullptr;
     PictureButton* img1 = nullptr;
     PictureButton* img2 = nullptr;
 };

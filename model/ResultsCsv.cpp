@@ -50,7 +50,7 @@ std::string ResultsCsvHeader()
 {
     return "\xEF\xBB\xBF"
          + Line({"Data i godzina", "Imi\xC4\x99 i nazwisko", "Klasa", "Punkty", "Maksimum",
-                 "Procent", "Ocena", "Odpowiedzi"});
+                 "Procent", "Ocena", "Odpowiedzi", "\xC5\xB9r\xC3\xB3" "d\xC5\x82o", "Grupa", "Karta"});
 }
 
 std::string ResultsCsvLine(const TResultRecord& record)
@@ -58,7 +58,8 @@ std::string ResultsCsvLine(const TResultRecord& record)
     return Line({Field(record.Time, false), Field(record.Name, true),
                  Field(record.ClassName, true), std::to_string(record.Points),
                  std::to_string(record.Maximum), std::to_string(record.Percent),
-                 Field(record.Verdict, true), Field(record.Choices, false)});
+                 Field(record.Verdict, true), Field(record.Choices, false),
+                 Field(record.Source, true), Field(record.Group, true), Field(record.Sheet, true)});
 }
 
 std::string ChoiceLetters(const TChoices& choices)

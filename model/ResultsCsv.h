@@ -21,6 +21,9 @@ struct TResultRecord
     int64_t Percent = 0;
     std::string Verdict;
     std::string Choices;  // as ChoiceLetters gives them
+    std::string Source = "komputer";  // "karta" for an answer sheet read from a scan
+    std::string Group;                // the printed group's letter, sheets only
+    std::string Sheet;                // which printed sheet, so that it is not counted twice
 };
 
 // "<test name> – wyniki.csv" (UTF-8).

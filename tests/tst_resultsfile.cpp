@@ -68,7 +68,7 @@ void tst_ResultsFile::headerIsUtf8WithBomAndSemicolons()
     const QByteArray header = QByteArray::fromStdString(ResultsCsvHeader());
     QVERIFY(header.startsWith(kBom));
     QCOMPARE(header.mid(3), QByteArray("Data i godzina;Imię i nazwisko;Klasa;Punkty;Maksimum;"
-                                       "Procent;Ocena;Odpowiedzi\r\n"));
+                                       "Procent;Ocena;Odpowiedzi;Źródło;Grupa;Karta\r\n"));
 }
 
 void tst_ResultsFile::lineFields_data()
@@ -79,18 +79,18 @@ void tst_ResultsFile::lineFields_data()
 
     QTest::newRow("plain, Polish letters")
         << "Zażółć Gęś" << "Test zaliczony"
-        << QByteArray("2026-05-04T10:15:00;Zażółć Gęś;3b;2;3;66;Test zaliczony;B,A,-\r\n");
+        << QByteArray("2026-05-04T10:15:00;Zażółć Gęś;3b;2;3;66;Test zaliczony;B,A,-;komputer;;\r\n");
     QTest::newRow("separator and quotes are quoted")
         << "Jan \"Kowal\"; syn" << "Dobrze"
-        << QByteArray("2026-05-04T10:15:00;\"Jan \"\"Kowal\"\"; syn\";3b;2;3;66;Dobrze;B,A,-\r\n");
+        << QByteArray("2026-05-04T10:15:00;\"Jan \"\"Kowal\"\"; syn\";3b;2;3;66;Dobrze;B,A,-;komputer;;\r\n");
     QTest::newRow("line break in a verdict is quoted")
         << "Ala" << "Zaliczony\r\nGratulacje"
-        << QByteArray("2026-05-04T10:15:00;Ala;3b;2;3;66;\"Zaliczony\r\nGratulacje\";B,A,-\r\n");
+        << QByteArray("2026-05-04T10:15:00;Ala;3b;2;3;66;\"Zaliczony\r\nGratulacje\";B,A,-;komputer;;\r\n");
     QTest::newRow("formula-like name stays text")
         << "=SUMA(A1)" << "Dobrze"
-        << QByteArray("2026-05-04T10:15:00;'=SUMA(A1);3b;2;3;66;Dobrze;B,A,-\r\n");
+        << QByteArray("2026-05-04T10:15:00;'=SUMA(A1);3b;2;3;66;Dobrze;B,A,-;komputer;;\r\n");
     QTest::newRow("no verdict") << "Ola" << ""
-                                << QByteArray("2026-05-04T10:15:00;Ola;3b;2;3;66;;B,A,-\r\n");
+                                << QByteArray("2026-05-04T10:15:00;Ola;3b;2;3;66;;B,A,-;komputer;;\r\n");
 }
 
 void tst_ResultsFile::lineFields()
@@ -200,7 +200,7 @@ void tst_ResultsFile::concurrentWritersLoseNoLine()
     QSet<QByteArray> seen;
     for (const QByteArray& line : lines) {
         QVERIFY2(line.endsWith('\r'), line.constData());
-        QCOMPARE(line.count(';'), 7);
+        QCOMPARE(line.count(';'), 10);
         seen.insert(line);
     }
     QCOMPARE(seen.size(), kWriters * kLinesEach);

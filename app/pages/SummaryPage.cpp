@@ -3,14 +3,18 @@
 #include "app/TForm1.h"
 
 #include "app/AnswerKey.h"
+#include "app/AnswerSheets.h"
 #include "app/ExchangeFiles.h"
 #include "app/Prompts.h"
 #include "app/RandomDraw.h"
+#include "app/ScanDialog.h"
 #include "app/TestPrintout.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverPanel.h"
+#include "scan/SheetCode.h"
+#include "scan/SheetPainter.h"
 #include "ui/PictureButton.h"
 #include "ui/StringGrid.h"
 
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QStackedWidget>
 
 namespace {
@@ -95,6 +100,16 @@ void TForm1::BuildSummaryPage()
     OnClick(AddButton(upper, jvpnl6, "imgEksportuj", "eksportuj", QStringLiteral("eksportuj"),
                       {496, 89}),
             &TForm1::imgEksportujClick);
+    auto* sheets = new PictureButton(QStringLiteral("sprawdz_karty"),
+                                     QStringLiteral("sprawdź karty odpowiedzi"), QSize(190, 32), jvpnl6);
+    sheets->setObjectName(QStringLiteral("imgSprawdzKarty"));
+    upper->addWidget(sheets, QRect(656, 89, 190, 32), AnchorLayout::Left | AnchorLayout::Bottom);
+    connect(sheets, &PictureButton::clicked, this, [this] {
+        if (!CurrentTest)
+            return;
+        ScanDialog dialog(*CurrentTest, CurrentTestPath, this);
+        dialog.exec();
+    });
 
     jvpnl5 = new HoverPanel(ts5);
     jvpnl5->setObjectName(QStringLiteral("jvpnl5"));
@@ -263,15 +278,31 @@ void TForm1::imgDrukujTestClick()
     std::mt19937 generator = ClockSeededGenerator();
     const std::vector<PrintedVersion> versions = DrawVersions(*CurrentTest, options, generator);
     QStringList documents;
-    for (const PrintedVersion& version : versions)
-        documents << StudentSheetHtml(*CurrentTest, version);
+    if (options.answerSheets != PrintOptions::Sheets::Only) {
+        for (const PrintedVersion& version : versions)
+            documents << StudentSheetHtml(*CurrentTest, version);
+    }
     if (options.includeKey) {
         for (const PrintedVersion& version : versions)
             documents << AnswerKeySheetHtml(*CurrentTest, version);
     }
-    Prompts::Current().PrintPreview(this, FromCp1250(CurrentTest->Title), [documents](QPrinter* printer) {
-        PrintHtml(documents, printer);
-    });
+    if (!documents.isEmpty())
+        Prompts::Current().PrintPreview(this, FromCp1250(CurrentTest->Title), [documents](QPrinter* printer) {
+            PrintHtml(documents, printer);
+        });
+    if (options.answerSheets == PrintOptions::Sheets::None)
+        return;
+    // The sheets are a print of their own: their paper is chosen in their
+    // preview, and they are laid out for it.
+    const TSheetTexts texts{FromCp1250(CurrentTest->Title)};
+    const std::string fingerprint = SheetFingerprint(*CurrentTest);
+    const int copies = options.sheetCopies;
+    Prompts::Current().PrintPreview(
+        this, QStringLiteral("Karty odpowiedzi – ") + texts.Title,
+        [fingerprint, versions, copies, texts](QPrinter* printer) {
+            const TPaper paper = printer->pageLayout().pageSize().id() == QPageSize::Letter ? TPaper::Letter : TPaper::A4;
+            PaintSheets(*printer, AnswerSheetPages(fingerprint, versions, copies, paper), texts);
+        });
 }
 
 void TForm1::imgKluczDrukujClick()

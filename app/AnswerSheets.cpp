@@ -1,0 +1,16 @@
+#include "app/AnswerSheets.h"
+
+std::vector<TSheetPage> AnswerSheetPages(const std::string& fingerprint, const std::vector<PrintedVersion>& versions,
+                                         int copies, TPaper paper)
+{
+    std::vector<TSheetPage> pages;
+    for (int copy = 1; copy <= copies; ++copy)
+        for (size_t group = 0; group < versions.size(); ++group) {
+            std::vector<TSheetQuestion> rows;
+            for (size_t i = 0; i < versions[group].questions.size(); ++i)
+                rows.push_back({versions[group].questions[i], versions[group].answers[i]});
+            for (TSheetPage& page : PlanSheet(fingerprint, char('A' + group), copy, paper, rows))
+                pages.push_back(std::move(page));
+        }
+    return pages;
+}

@@ -1,0 +1,13 @@
+// The answer sheets of printed groups: each group's order, as its test
+// sheet shows it, in the sheets' rows.
+#pragma once
+
+#include "app/PrintedVersion.h"
+#include "scan/SheetLayout.h"
+
+#include <vector>
+
+// `copies` sheets of every group of the test with `fingerprint`, copy by copy, so that a pile handed out
+// in order alternates the groups as the test sheets do.
+std::vector<TSheetPage> AnswerSheetPages(const std::string& fingerprint, const std::vector<PrintedVersion>& versions,
+                                         int copies, TPaper paper);

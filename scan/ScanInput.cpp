@@ -1,0 +1,88 @@
+#include "scan/ScanInput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <opencv2/imgcodecs.hpp>
+#include <poppler-qt6.h>
+
+namespace {
+
+constexpr int kPdfDpi = 200;
+
+bool IsPdf(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
+bool IsPicture(const QString& path)
+{
+    static const QStringList kinds{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                   QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp")};
+    return IsPdf(path) || kinds.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+void AddFile(const QString& path, std::vector<TScanPicture>& pictures, QStringList& problems)
+{
+    if (!IsPdf(path)) {
+        pictures.push_back({path, 1});
+        return;
+    }
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked()) {
+        problems << QStringLiteral("%1: to nie jest czytelny plik PDF").arg(path);
+        return;
+    }
+    for (int page = 1; page <= document->numPages(); ++page)
+        pictures.push_back({path, page});
+}
+
+} // namespace
+
+std::vector<TScanPicture> ListScanPictures(const QStringList& paths, QStringList& problems)
+{
+    std::vector<TScanPicture> pictures;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            problems << QStringLiteral("%1: nie ma takiego pliku ani folderu").arg(path);
+        } else if (info.isDir()) {
+            const QStringList names = QDir(path).entryList(QDir::Files | QDir::Readable, QDir::Name);
+            for (const QString& name : names)
+                if (IsPicture(name))
+                    AddFile(QDir(path).filePath(name), pictures, problems);
+        } else if (!IsPicture(path)) {
+            problems << QStringLiteral("%1: nieznany rodzaj pliku (oczekiwano PDF, JPEG, PNG lub TIFF)").arg(path);
+        } else {
+            AddFile(path, pictures, problems);
+        }
+    }
+    return pictures;
+}
+
+cv::Mat LoadScanPicture(const TScanPicture& picture, QString& error)
+{
+    if (!IsPdf(picture.File)) {
+        // OpenCV turns a JPEG as its EXIF orientation says.
+        cv::Mat gray = cv::imread(QFile::encodeName(picture.File).toStdString(), cv::IMREAD_GRAYSCALE);
+        if (gray.empty())
+            error = QStringLiteral("nie można odczytać obrazu");
+        return gray;
+    }
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(picture.File);
+    const std::unique_ptr<Poppler::Page> page = document ? document->page(picture.Page - 1) : nullptr;
+    if (!page) {
+        error = QStringLiteral("nie można odczytać strony PDF");
+        return {};
+    }
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    const QImage image = page->renderToImage(kPdfDpi, kPdfDpi).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) {
+        error = QStringLiteral("nie można odczytać strony PDF");
+        return {};
+    }
+    return cv::Mat(image.height(), image.width(), CV_8U, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()))
+        .clone();
+}

@@ -1,0 +1,22 @@
+// testarion-scan: answer sheets from the command line.
+#include "CommandLine.h"
+#include "ReadCommand.h"
+#include "SheetsCommand.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[])
+{
+    // Drawing text needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    if (command == QStringLiteral("sheets"))
+        return RunSheetsCommand(arguments);
+    if (command == QStringLiteral("read"))
+        return RunReadCommand(arguments);
+    Complain(QStringLiteral("użycie: testarion-scan sheets … | testarion-scan read … (polecenie „%1” nieznane)").arg(command));
+    return kExitUsage;
+}

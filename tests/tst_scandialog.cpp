@@ -1,0 +1,111 @@
+// "Sprawdź karty odpowiedzi" through its window: scans chosen, read with a
+// progress bar, a page that cannot be read listed with its picture, a
+// doubtful row decided with the keyboard, and the results appended.
+#include "SheetSimulator.h"
+#include "app/ScanDialog.h"
+#include "scan/SheetCode.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
+
+class tst_ScanDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readReviewAndSave();
+};
+
+void tst_ScanDialog::readReviewAndSave()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Six questions; the correct answer of question i is i % 3.
+    TTest test;
+    test.Title = "Kartk\xF3wka";
+    for (int i = 0; i < 6; ++i) {
+        TQuestion* question = test.AddQuestion();
+        for (int a = 0; a < 3; ++a)
+            question->GetAnswer(a)->Score = a == i % 3 ? 1 : 0;
+    }
+    const QString testPath = dir.filePath(QStringLiteral("Kartkówka.test"));
+    SaveTestToFile(QFile::encodeName(testPath).toStdString(), test);
+
+    // Printed with the answers reversed: letter k is the test's answer 2 - k.
+    std::vector<TSheetQuestion> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({i, {2, 1, 0}});
+    const TSheetPage page = PlanSheet(SheetFingerprint(test), 'A', 1, TPaper::A4, rows).front();
+    TStudentWork work;
+    work.Number = "05";
+    for (int i = 0; i < 6; ++i)
+        if (i == 1) {
+            // Two boxes: a person must decide.
+            work.Marks.push_back({i, 0, TPenMark::Full});
+            work.Marks.push_back({i, 2, TPenMark::Full});
+        } else {
+            work.Marks.push_back({i, 2 - i % 3, TPenMark::Full});
+        }
+    std::mt19937 random(4);
+    const QString scan = dir.filePath(QStringLiteral("skan.png"));
+    const QString blank = dir.filePath(QStringLiteral("pusta.png"));
+    QVERIFY(cv::imwrite(QFile::encodeName(scan).toStdString(), Distorted(FilledPage(page, 150, work, random), {}, random)));
+    QVERIFY(cv::imwrite(QFile::encodeName(blank).toStdString(), cv::Mat(1600, 1200, CV_8U, cv::Scalar(245))));
+
+    ScanDialog dialog(test, testPath);
+    dialog.AskFiles = [&](QWidget*) { return QStringList{blank, scan}; };
+    dialog.show();
+    auto* read = dialog.findChild<QPushButton*>(QStringLiteral("btnRead"));
+    QVERIFY(!read->isEnabled());
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAddFiles")), Qt::LeftButton);
+    QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstFiles"))->count(), 2);
+    QTest::mouseClick(read, Qt::LeftButton);
+    auto* progress = dialog.findChild<QProgressBar*>(QStringLiteral("prbRead"));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 2, 60000);
+    auto* review = dialog.findChild<QPushButton*>(QStringLiteral("btnReview"));
+    QTRY_VERIFY(review->isEnabled());
+
+    auto* failed = dialog.findChild<QListWidget*>(QStringLiteral("lstFailed"));
+    QCOMPARE(failed->count(), 1);
+    QVERIFY(failed->item(0)->text().contains(QStringLiteral("pusta.png, strona 1: nie znaleziono znaczników")));
+    failed->setCurrentRow(0);
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("imgFailed"))->pixmap().isNull());
+
+    QCOMPARE(review->text(), QStringLiteral("przejrzyj wątpliwe (1)"));
+    QTest::mouseClick(review, Qt::LeftButton);
+    auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("stkPages"));
+    auto* screen = dialog.findChild<ScanReview*>(QStringLiteral("ScanReview"));
+    QCOMPARE(pages->currentWidget(), screen);
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("imgRow"))->pixmap().isNull());
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnLetterA"))->isChecked());
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnLetterC"))->isChecked());
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("btnLetterD"))->isVisible());
+    // Printed B is the test's answer B: the right one.
+    QTest::keyClick(screen, Qt::Key_B);
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnLetterB"))->isChecked());
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("btnLetterA"))->isChecked());
+    QTest::keyClick(screen, Qt::Key_Return);
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(review->text(), QStringLiteral("przejrzyj wątpliwe (0)"));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    QFile results(dialog.ResultsPath());
+    QVERIFY(results.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = results.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].contains(";nr 05;;6;6;100;;A,B,C,A,B,C;karta;A;"), lines[1].constData());
+    // Saving again adds nothing: the sheet is in the file already.
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    results.seek(0);
+    QCOMPARE(results.readAll().split('\n').size(), 3);
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblState"))->text().contains(QStringLiteral("już jest w pliku wyników")));
+}
+
+QTEST_MAIN(tst_ScanDialog)
+#include "tst_scandialog.moc"
