@@ -438,7 +438,7 @@ void TstExchange::platformFiles_data()
         << QStringList{
                "Które organellum nazywamy centrum energetycznym komórki?\nWybierz jedną odpowiedź."
                "|Jądro komórkowe|Mitochondrium|Rybosom & siateczka|Aparat Golgiego|1",
-               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie||0",
+               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie|0",
                "Cena 5 € < 10 € & „cudzysłów” – łódź|?-helisa|Żółć|Łódź|2"}
         << QStringList{"Pytanie 2: pytanie prawda/fałsz", "Pytanie 3: pytanie z krótką odpowiedzią",
                        "Pytanie 5: pytanie z kilkoma poprawnymi odpowiedziami",
@@ -574,8 +574,10 @@ void TstExchange::hostile_data()
                                              << "" << 1 << 1;
     QTest::newRow("aiken letters out of order") << aiken << QByteArray("Pytanie\nB. a\nA. b\nANSWER: A\n") << "" << 0 << 1;
     QTest::newRow("aiken last question cut") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: B\nQ\nA. a\n") << "" << 1 << 1;
-    QTest::newRow("aiken bad key") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: AB\n") << "" << 0 << 1;
-    QTest::newRow("aiken stray line") << aiken << QByteArray("P\nA. a\nxyz\nB. b\nANSWER: B\n") << "" << 0 << 1;
+    QTest::newRow("aiken key of two letters") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: AB\n") << "" << 1 << 0;
+    QTest::newRow("aiken bad key") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: 1\n") << "" << 0 << 1;
+    QTest::newRow("aiken stray line starts a question")
+        << aiken << QByteArray("P\nA. a\nxyz\nB. b\nANSWER: B\n") << "" << 0 << 2;
     QTest::newRow("aiken invalid utf-8 and zero bytes")
         << aiken << QByteArray("P\xff\x00\nA. a\nB. b\nANSWER: B\n", 24) << "" << 1 << 0;
 }
