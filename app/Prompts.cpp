@@ -4,6 +4,11 @@
 #include "ui/ChosenFile.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -48,6 +53,37 @@ void Prompts::Error(QWidget* parent, const QString& text)
     ShowBox(parent, QMessageBox::Critical, text);
 }
 
+void Prompts::Report(QWidget* parent, const QString& summary, const QString& details)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlgReport"));
+    dialog.setWindowTitle(ApplicationTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* lblSummary = new QLabel(summary, &dialog);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    layout->addWidget(lblSummary);
+    auto* txtDetails = new QPlainTextEdit(details, &dialog);
+    txtDetails->setObjectName(QStringLiteral("txtDetails"));
+    txtDetails->setAccessibleName(QStringLiteral("Szczegóły"));
+    txtDetails->setReadOnly(true);
+    // Read-only text is still reached by Tab, so that it can be scrolled
+    // and copied from the keyboard.
+    txtDetails->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    txtDetails->setTabChangesFocus(true);
+    txtDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtDetails->setVisible(!details.isEmpty());
+    layout->addWidget(txtDetails);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->setObjectName(QStringLiteral("btnsReport"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    dialog.resize(560, details.isEmpty() ? 120 : 380);
+    dialog.exec();
+}
+
 bool Prompts::Confirm(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, ApplicationTitle(), text,
@@ -88,7 +124,10 @@ QString Prompts::OpenImportFileName(QWidget* parent, const QString& folder, cons
 {
     QFileDialog dialog(parent, QStringLiteral("Otwórz"), folder, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // As in the open dialog of tests, a typed name need not be that of an
+    // existing file: reading it then tells what is wrong.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     const QString path = ChosenFile(dialog);
@@ -121,9 +160,9 @@ QString Prompts::SaveExportFileName(QWidget* parent, const QString& folder, cons
     return path;
 }
 
-void Prompts::OpenUrl(const QUrl& url)
+bool Prompts::OpenUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 bool Prompts::OpenTestWithDesktop(const QString& path)
