@@ -41,6 +41,20 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     box.exec();
 }
 
+// Whether the desktop names a program for files of a MIME type. Without
+// xdg-mime nothing can be asked, and the desktop is given the benefit of
+// the doubt.
+bool DesktopHasProgramFor(const QString& type)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    return query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+           && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 void Prompts::Message(QWidget* parent, const QString& text)
@@ -162,6 +176,11 @@ QString Prompts::SaveExportFileName(QWidget* parent, const QString& folder, cons
 
 bool Prompts::OpenUrl(const QUrl& url)
 {
+    // xdg-open starts whether or not anything can show a folder, and fails
+    // later with no more than a line on the console.
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()
+        && !DesktopHasProgramFor(QStringLiteral("inode/directory")))
+        return false;
     return QDesktopServices::openUrl(url);
 }
 
@@ -173,14 +192,8 @@ bool Prompts::OpenTestWithDesktop(const QString& path)
     const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
     if (type != QLatin1String("application/x-testarion-test"))
         return false;
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
-        if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit
-            || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
-            return false;
-    }
+    if (!DesktopHasProgramFor(type))
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
