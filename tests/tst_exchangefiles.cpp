@@ -47,6 +47,7 @@ private slots:
     void importReadsEachFormat_data();
     void importReadsEachFormat();
     void importedQuestionsAreFaithfulCopies();
+    void fileWithNothingUsableStaysOnTheEditor_data();
     void fileWithNothingUsableStaysOnTheEditor();
     void fileOfAnotherFormatShowsTheErrorAndStays();
 
@@ -442,21 +443,40 @@ void tst_ExchangeFiles::importedQuestionsAreFaithfulCopies()
     QCOMPARE(test.Questions[2]->Answers[1]->Text, std::string("Nie\r\nna pewno"));
 }
 
+void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("gift essays") << QString() << "eseje.gift" << QStringLiteral(
+        "W pliku „eseje.gift” nie ma pytań jednokrotnego wyboru, które można zaimportować. Pominięto 2 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 1 („E1”): pytanie otwarte (esej).\n"
+        "Pytanie 2 („E2”): pytanie prawda/fałsz.");
+    QTest::newRow("moodle xml of other kinds") << "moodle-nothing-usable.xml" << "fizyka.xml" << QStringLiteral(
+        "W pliku „fizyka.xml” nie ma pytań jednokrotnego wyboru, które można zaimportować. Pominięto 4 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 1 („Prędkość światła”): pytanie prawda/fałsz.\n"
+        "Pytanie 2 („Zasady dynamiki”): pytanie otwarte (esej).\n"
+        "Pytanie 3 („Jednostki”): pytanie z kilkoma poprawnymi odpowiedziami.\n"
+        "Pytanie 4 („Dwie pełne”): pytanie z kilkoma poprawnymi odpowiedziami.");
+}
+
 void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor()
 {
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QString, report);
     openTest(QStringLiteral("Próba"), {{1, 0, 0}});
     enterQuestions();
-    const QString path = m_window->dir.filePath(QStringLiteral("eseje.gift"));
-    WriteBytes(path, "::E1:: Opisz Wisłę.{}\n\n::E2:: Prawda?{T}\n");
+    QString path = m_window->dir.filePath(name);
+    if (fixture.isEmpty())
+        WriteBytes(path, "::E1:: Opisz Wisłę.{}\n\n::E2:: Prawda?{T}\n");
+    else
+        path = fixtureCopy(fixture, name);
     m_window->prompts.openAnswers << path;
     QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
-    QCOMPARE(m_window->prompts.reports,
-             QStringList{QStringLiteral(
-                 "W pliku „eseje.gift” nie ma pytań jednokrotnego wyboru, które można zaimportować. "
-                 "Pominięto 2 pytania.\n"
-                 "Pominięte pytania:\n"
-                 "Pytanie 1 („E1”): pytanie otwarte (esej).\n"
-                 "Pytanie 2 („E2”): pytanie prawda/fałsz.")});
+    QCOMPARE(m_window->prompts.reports, QStringList{report});
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
     QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
