@@ -42,6 +42,7 @@ private slots:
     void realOpenDialogsTakeATypedNameOfNoFile_data();
     void realOpenDialogsTakeATypedNameOfNoFile();
     void importOfNoFileShowsTheErrorAndStays();
+    void importFindsATestNamedWithoutItsExtension();
     void importDialogStartsWhereTheLastSourceCameFrom();
     void reportOfAnImportScrollsAndTakesTheKeyboard();
     void importReadsEachFormat_data();
@@ -547,6 +548,17 @@ void tst_ExchangeFiles::importOfNoFileShowsTheErrorAndStays()
              qPrintable(m_window->prompts.errors.first()));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
+}
+
+void tst_ExchangeFiles::importFindsATestNamedWithoutItsExtension()
+{
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}, {0, 1, 0}});
+    enterQuestions();
+    m_window->prompts.openAnswers << m_testPath.chopped(int(QStringLiteral(".test").size()));
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
+    QCOMPARE(importList()->count(), 2);
 }
 
 void tst_ExchangeFiles::importDialogStartsWhereTheLastSourceCameFrom()

@@ -213,6 +213,9 @@ QString TForm1::AskImportFileName(QString& filter)
     QString path = Prompts::Current().OpenImportFileName(this, folder, LastOpenedFileName, ImportFilters(), filter);
     if (path.isEmpty())
         return path;
+    // A test named without its extension is found as "Otwórz test" finds it.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path) && IsOwnTestFile(path, filter))
+        path += QStringLiteral(".test");
     LastOpenedFileName = QFileInfo(path).fileName();
     // Sources are often taken one after another from one folder, such as
     // a platform's downloads.
