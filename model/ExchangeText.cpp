@@ -216,18 +216,31 @@ TScoring ScoringOf(const TQuestion& question)
     return scoring;
 }
 
-std::string Percent(int32_t score, int32_t highest)
+namespace {
+
+// The shortest text of a number rounded to `decimals` places: "50",
+// "33.33333"; `point` stands between the whole and the fraction.
+std::string ShortestDecimal(double value, int decimals, char point)
 {
-    if (score <= 0 || highest <= 0)
-        return "0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", 100.0 * score / highest);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string shortest = text;
     while (shortest.back() == '0')
         shortest.pop_back();
     if (shortest.back() == '.')
         shortest.pop_back();
+    for (char& c : shortest)
+        c = c == '.' ? point : c;
     return shortest;
+}
+
+} // namespace
+
+std::string Percent(int32_t score, int32_t highest)
+{
+    if (score <= 0 || highest <= 0)
+        return "0";
+    return ShortestDecimal(100.0 * score / highest, 5, '.');
 }
 
 std::string DecodeFileText(const std::string& bytes)
@@ -381,16 +394,8 @@ std::string PartialCreditLoss(const std::vector<double>& percents)
     for (const double percent : percents) {
         if (percent >= 99.9999 || (percent > -0.0001 && percent < 0.0001))
             continue;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", percent);
-        std::string shortest = text;
-        while (shortest.back() == '0')
-            shortest.pop_back();
-        if (shortest.back() == '.')
-            shortest.pop_back();
-        for (char& c : shortest)
-            c = c == '.' ? ',' : c;
-        listed += (listed.empty() ? "" : ", ") + shortest + " %";
+        // Polish writes a decimal comma.
+        listed += (listed.empty() ? "" : ", ") + ShortestDecimal(percent, 2, ',') + " %";
     }
     return listed.empty() ? std::string() : "punktację częściową odpowiedzi (" + listed + ") zamieniono na 0";
 }
