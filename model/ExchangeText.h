@@ -43,8 +43,8 @@ std::string DecodeFileText(const std::string& bytes);
 // HTML as plain text: tags dropped, <br> and paragraph ends as line breaks,
 // runs of white space as one space, entities decoded.
 std::string HtmlToPlain(const std::string& html);
-// What of HTML plain text cannot show ("obrazy", "dźwięki i filmy"), to
-// name among a question's losses; empty when nothing.
+// What of HTML plain text cannot show, as losses of a question ("usunięto
+// obrazy", "usunięto dźwięki i filmy"); empty when nothing.
 std::vector<std::string> MediaIn(const std::string& html);
 // Decodes the HTML and XML character references of a text (&amp;, &#243;,
 // &oacute; …); one it does not know stays as written.
@@ -58,7 +58,7 @@ struct TReadQuestion
     std::string Text;
     std::vector<std::string> Answers;
     int Correct = -1;
-    std::vector<std::string> Losses;  // each a phrase: "obrazy", …
+    std::vector<std::string> Losses;  // each a phrase: "usunięto obrazy", …
 };
 // The name a question is listed by: its own, or its text's first words.
 std::string ListedName(const TReadQuestion& read, int number);
@@ -69,8 +69,8 @@ std::string ListedName(const TReadQuestion& read, int number);
 void TakeReadQuestion(TTest& test, const TReadQuestion& read, int number, TImportReport& report);
 // Notes the question `number` as left out, and why.
 void SkipQuestion(TImportReport& report, int number, const std::string& name, const std::string& why);
-// "odpowiedzi z częściową punktacją (50 %) liczą się za 0 punktów" for the
-// weights of an answer between none and full credit, or empty.
+// "punktację częściową odpowiedzi (50 %, -25 %) zamieniono na 0" for the
+// weights of the other answers that are neither none nor full, or empty.
 std::string PartialCreditLoss(const std::vector<double>& percents);
 
 // The last name of a category path such as "$course$/top/Biologia"; a

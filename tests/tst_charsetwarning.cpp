@@ -44,7 +44,7 @@ void tst_CharsetWarning::notesWhatIsTyped_data()
         QTest::newRow(qPrintable(field + QStringLiteral("two characters"))) << memo << QStringLiteral("∫ ж ∫ ж") << two;
         QTest::newRow(qPrintable(field + QStringLiteral("look-alikes"))) << memo << QStringLiteral("x ≤ −1") << lookAlike;
         QTest::newRow(qPrintable(field + QStringLiteral("both")))
-            << memo << QStringLiteral("∫ ≤ −") << one + QLatin1Char(' ') + QStringLiteral("W pliku testu zamiast „≤” będzie „<=”, zamiast „−” będzie „-”.");
+            << memo << QStringLiteral("∫ ≤ −") << one + QLatin1Char(' ') + lookAlike;
     }
 }
 
