@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <unordered_set>
 #include <cstddef>
 #include <cstdint>
 
@@ -168,10 +169,12 @@ std::string Utf8ToCp1250(const std::string& utf8)
 std::vector<TCp1250Change> Cp1250ChangesOf(const std::string& utf8)
 {
     std::vector<TCp1250Change> changes;
+    // A text of many different characters is still read in one pass.
+    std::unordered_set<char32_t> seen;
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t from = at;
         const char32_t c = NextUtf8(utf8, at);
-        if (UnicodeToCp1250(c))
+        if (UnicodeToCp1250(c) || !seen.insert(c).second)
             continue;
         // A byte that is no UTF-8 is shown as the replacement character.
         std::string character;
@@ -179,10 +182,6 @@ std::vector<TCp1250Change> Cp1250ChangesOf(const std::string& utf8)
             AppendUtf8(character, 0xFFFD);
         else
             character = utf8.substr(from, at - from);
-        const bool known = std::any_of(changes.begin(), changes.end(),
-                                       [&character](const TCp1250Change& change) { return change.Character == character; });
-        if (known)
-            continue;
         const char* lookAlike = c == 0xFFFFFFFF ? nullptr : Cp1250LookAlike(c);
         changes.push_back({character, lookAlike ? Cp1250ToUtf8(lookAlike) : std::string("?")});
     }
