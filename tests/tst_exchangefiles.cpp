@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest>
 
 class tst_ExchangeFiles : public QObject
@@ -48,6 +49,7 @@ private slots:
     void importReadsEachFormat_data();
     void importReadsEachFormat();
     void importedQuestionsAreFaithfulCopies();
+    void previewShowsAnswersWithoutTheirMarkupPrefixes();
     void fileWithNothingUsableStaysOnTheEditor_data();
     void fileWithNothingUsableStaysOnTheEditor();
     void fileOfAnotherFormatShowsTheErrorAndStays();
@@ -442,6 +444,21 @@ void tst_ExchangeFiles::importedQuestionsAreFaithfulCopies()
     }
     // A line break written as "\n" is a line break of the program's own.
     QCOMPARE(test.Questions[2]->Answers[1]->Text, std::string("Nie\r\nna pewno"));
+}
+
+void tst_ExchangeFiles::previewShowsAnswersWithoutTheirMarkupPrefixes()
+{
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}});
+    enterQuestions();
+    m_window->prompts.openAnswers << fixtureCopy(QStringLiteral("gift-prefixes.gift"), QStringLiteral("niebo.gift"));
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
+    importList()->setFocus();
+    importList()->setCurrentRow(0);
+    const QString preview = m_window->child<QTextBrowser>("txtImportPreview")->toPlainText();
+    QVERIFY2(preview.contains(QStringLiteral("A) niebieskiego")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("B) zielonego")), qPrintable(preview));
+    QVERIFY2(!preview.contains(QLatin1Char('[')) && !preview.contains(QLatin1Char('<')), qPrintable(preview));
 }
 
 void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor_data()
