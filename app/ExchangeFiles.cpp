@@ -120,20 +120,63 @@ QString SkippedQuestionsMessage(const TTest& test, TExchangeFormat format,
     return lines.join(QLatin1Char('\n'));
 }
 
-QString LeftOutQuestionsMessage(const std::vector<std::string>& notes)
+namespace {
+
+QString QuestionCount(qsizetype count)
 {
-    // A bank of hundreds of essays would make a list taller than the screen.
-    constexpr size_t kListed = 10;
-    const auto count = static_cast<long long>(notes.size());
-    QString message = QStringLiteral("Pominięto %1 %2 nie można zaimportować.")
-                          .arg(count)
-                          .arg(PolishPlural(count, QStringLiteral("pytanie, którego"),
-                                            QStringLiteral("pytania, których"), QStringLiteral("pytań, których")));
-    for (size_t i = 0; i < notes.size() && i < kListed; ++i)
-        message += QLatin1Char('\n') + QString::fromStdString(notes[i]);
-    if (notes.size() > kListed)
-        message += QStringLiteral("\n…");
+    return QStringLiteral("%1 %2").arg(count).arg(
+        PolishPlural(count, QStringLiteral("pytanie"), QStringLiteral("pytania"), QStringLiteral("pytań")));
+}
+
+QString NoteLine(const TImportNote& note)
+{
+    return QStringLiteral("Pytanie %1 („%2”): %3.")
+        .arg(note.Number)
+        .arg(QString::fromStdString(note.Name), QString::fromStdString(note.Reason));
+}
+
+} // namespace
+
+ImportMessage ImportReportMessage(const TImportReport& report, int imported, const QString& fileName)
+{
+    ImportMessage message;
+    QStringList summary;
+    if (imported == 0) {
+        summary << QStringLiteral("W pliku „%1” nie ma pytań jednokrotnego wyboru, które można zaimportować.")
+                       .arg(fileName);
+    } else if (!report.Skipped.empty() || !report.Losses.empty()) {
+        summary << QStringLiteral("Z pliku „%1” można zaimportować %2.").arg(fileName, QuestionCount(imported));
+    }
+    if (!report.Skipped.empty())
+        summary << QStringLiteral("Pominięto %1.").arg(QuestionCount(qsizetype(report.Skipped.size())));
+    if (!report.Losses.empty())
+        summary << QStringLiteral("Ze stratą: %1.").arg(QuestionCount(qsizetype(report.Losses.size())));
+    message.Summary = summary.join(QLatin1Char(' '));
+
+    QStringList details;
+    if (!report.Skipped.empty()) {
+        details << QStringLiteral("Pominięte pytania:");
+        for (const TImportNote& note : report.Skipped)
+            details << NoteLine(note);
+    }
+    if (!report.Losses.empty()) {
+        if (!details.isEmpty())
+            details << QString();
+        details << QStringLiteral("Pytania zaimportowane ze stratą:");
+        for (const TImportNote& note : report.Losses)
+            details << NoteLine(note);
+    }
+    message.Details = details.join(QLatin1Char('\n'));
     return message;
+}
+
+QString NothingToExportMessage(const TTest& test, TExchangeFormat format, const std::vector<int32_t>& skipped)
+{
+    const QString reason = skipped.empty() ? QStringLiteral("Test nie ma pytań.")
+                                           : SkippedQuestionsMessage(test, format, skipped);
+    return QStringLiteral("Nie ma czego eksportować: w tym formacie nie da się zapisać żadnego pytania "
+                          "testu. Nie utworzono pliku.\n")
+           + reason;
 }
 
 void WriteExportFile(const QString& path, const std::string& bytes)

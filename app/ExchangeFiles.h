@@ -36,9 +36,20 @@ std::optional<TExchangeFormat> ImportFormatOf(const QString& path, const QString
 // "Pominięto pytania: 4, 17 – format Aiken wymaga …".
 QString SkippedQuestionsMessage(const TTest& test, TExchangeFormat format,
                                 const std::vector<int32_t>& skipped);
-// The message counting the questions an import left out, with the reasons
-// of the first of them.
-QString LeftOutQuestionsMessage(const std::vector<std::string>& notes);
+// The message after an import of `imported` questions from `fileName`: a
+// counted summary, and one line for each question left out or kept with a
+// loss and why. Empty both when nothing is to be said.
+struct ImportMessage
+{
+    QString Summary;
+    QString Details;
+};
+ImportMessage ImportReportMessage(const TImportReport& report, int imported, const QString& fileName);
+
+// The message of an export that would write no question at all, with the
+// reasons; the file is then not written.
+QString NothingToExportMessage(const TTest& test, TExchangeFormat format,
+                               const std::vector<int32_t>& skipped);
 
 // Writes an exported file by the safe replace of test files: a file that is
 // no regular file or that the user may not write is refused; throws

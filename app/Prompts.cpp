@@ -4,6 +4,11 @@
 #include "ui/ChosenFile.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -36,6 +41,20 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     box.exec();
 }
 
+// Whether the desktop names a program for files of a MIME type. Without
+// xdg-mime nothing can be asked, and the desktop is given the benefit of
+// the doubt.
+bool DesktopHasProgramFor(const QString& type)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    return query.waitForFinished(5000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+           && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 void Prompts::Message(QWidget* parent, const QString& text)
@@ -46,6 +65,37 @@ void Prompts::Message(QWidget* parent, const QString& text)
 void Prompts::Error(QWidget* parent, const QString& text)
 {
     ShowBox(parent, QMessageBox::Critical, text);
+}
+
+void Prompts::Report(QWidget* parent, const QString& summary, const QString& details)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dlgReport"));
+    dialog.setWindowTitle(ApplicationTitle());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* lblSummary = new QLabel(summary, &dialog);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setWordWrap(true);
+    layout->addWidget(lblSummary);
+    auto* txtDetails = new QPlainTextEdit(details, &dialog);
+    txtDetails->setObjectName(QStringLiteral("txtDetails"));
+    txtDetails->setAccessibleName(QStringLiteral("Szczegóły"));
+    txtDetails->setReadOnly(true);
+    // Read-only text is still reached by Tab, so that it can be scrolled
+    // and copied from the keyboard.
+    txtDetails->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    txtDetails->setTabChangesFocus(true);
+    txtDetails->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtDetails->setVisible(!details.isEmpty());
+    layout->addWidget(txtDetails);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->setObjectName(QStringLiteral("btnsReport"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    dialog.resize(560, details.isEmpty() ? 120 : 380);
+    dialog.exec();
 }
 
 bool Prompts::Confirm(QWidget* parent, const QString& text)
@@ -88,7 +138,10 @@ QString Prompts::OpenImportFileName(QWidget* parent, const QString& folder, cons
 {
     QFileDialog dialog(parent, QStringLiteral("Otwórz"), folder, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // As in the open dialog of tests, a typed name need not be that of an
+    // existing file: reading it then tells what is wrong.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
     const QString path = ChosenFile(dialog);
@@ -121,9 +174,14 @@ QString Prompts::SaveExportFileName(QWidget* parent, const QString& folder, cons
     return path;
 }
 
-void Prompts::OpenUrl(const QUrl& url)
+bool Prompts::OpenUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    // xdg-open starts whether or not anything can show a folder, and fails
+    // later with no more than a line on the console.
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir()
+        && !DesktopHasProgramFor(QStringLiteral("inode/directory")))
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 bool Prompts::OpenTestWithDesktop(const QString& path)
@@ -134,14 +192,8 @@ bool Prompts::OpenTestWithDesktop(const QString& path)
     const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
     if (type != QLatin1String("application/x-testarion-test"))
         return false;
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
-        if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit
-            || query.exitCode() != 0 || query.readAllStandardOutput().trimmed().isEmpty())
-            return false;
-    }
+    if (!DesktopHasProgramFor(type))
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

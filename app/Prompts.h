@@ -22,6 +22,9 @@ public:
     virtual void Message(QWidget* parent, const QString& text);
     // The error box: the program's title, an error icon and "OK".
     virtual void Error(QWidget* parent, const QString& text);
+    // A message with a long list below it, which scrolls: the summary, the
+    // list read-only (its text may be selected and copied) and "OK".
+    virtual void Report(QWidget* parent, const QString& summary, const QString& details);
     // A yes/no question; true for yes.
     virtual bool Confirm(QWidget* parent, const QString& text);
     // The open dialog for tests, starting in `folder` with `fileName`
@@ -45,8 +48,9 @@ public:
     virtual QString SaveExportFileName(QWidget* parent, const QString& folder,
                                        const QStringList& filters, const QStringList& fileNames,
                                        int& filterIndex);
-    // Opens a file or folder with the program the desktop associates with it.
-    virtual void OpenUrl(const QUrl& url);
+    // Opens a file or folder with the program the desktop associates with
+    // it; false when the desktop has none or could not start it.
+    virtual bool OpenUrl(const QUrl& url);
     // Hands a test file to the program the desktop associates with .test
     // files; false when the desktop has none or could not start it.
     virtual bool OpenTestWithDesktop(const QString& path);

@@ -174,6 +174,7 @@ private:
     PictureButton* img2 = nullptr;
     PictureButton* imgOpenFolder = nullptr;
     QString LastOpenedFileName;  // the open dialog proposes the last chosen name
+    QString LastImportFolder;    // the folder of the last import source, where the import dialog starts
     // Asks for a test file to read; empty when cancelled.
     QString AskTestFileName();
     // Asks for an import source; empty when cancelled. The filter chosen

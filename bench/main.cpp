@@ -61,6 +61,7 @@ public:
     QString saveAnswer;
 
     void Message(QWidget*, const QString&) override {}
+    void Report(QWidget*, const QString&, const QString&) override {}
     void Error(QWidget*, const QString& text) override
     {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
@@ -80,7 +81,7 @@ public:
     }
     bool OpenTestWithDesktop(const QString&) override { return false; }
     bool StartProgram(const QString&, const QStringList&) override { return false; }
-    void OpenUrl(const QUrl&) override {}
+    bool OpenUrl(const QUrl&) override { return false; }
     void Beep() override {}
     void PrintPreview(QWidget*, const QString&, const std::function<void(QPrinter*)>&) override {}
 };

@@ -49,8 +49,9 @@ void RequireImportedQuestions(const TTest& test)
         Require(question != nullptr, "every question exists");
         Require(question->Kind == "Jednokrotnego wyboru" && question->FontSize == 0,
                 "an imported question has a new question's defaults");
-        Require(question->AnswerCount >= 3 && static_cast<size_t>(question->AnswerCount) == question->Answers.size(),
-                "three or more answers, counted");
+        Require(question->AnswerCount >= 2 && question->AnswerCount <= int32_t(kMostImportedAnswers)
+                    && static_cast<size_t>(question->AnswerCount) == question->Answers.size(),
+                "two to ten answers, counted");
         Require(WellFormedText(question->Text), "question texts are well-formed model texts");
         int correct = 0;
         for (const auto& answer : question->Answers) {
@@ -87,14 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     TTest test;
-    std::vector<std::string> notes;
+    TImportReport report;
     try {
-        ImportTest(bytes, kFormat, test, notes);
+        ImportTest(bytes, kFormat, test, report);
     } catch (const std::runtime_error&) {
         // Not a file of that format: the user is told so.
         return 0;
     }
     RequireImportedQuestions(test);
+    for (const auto* notes : {&report.Skipped, &report.Losses}) {
+        for (const TImportNote& note : *notes)
+            Require(note.Number >= 1 && !note.Name.empty() && !note.Reason.empty(),
+                    "every note names its question and the reason");
+    }
+    Require(report.Losses.size() <= test.Questions.size(), "only questions taken lose something");
 
     std::vector<int32_t> skipped;
     const std::string written = ExportTest(test, kFormat, skipped);

@@ -7,13 +7,12 @@ namespace exchange {
 
 namespace {
 
-// The 0-based answer of an answer line ("B. text", "B) text"), its text
-// going to `text`; -1 for any other line.
+// The 0-based answer of an answer line ("B. text", "B) text", the space
+// after the mark left out as platforms allow), its text going to `text`;
+// -1 for any other line.
 int AnswerLine(const std::string& line, std::string& text)
 {
     if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || (line[1] != '.' && line[1] != ')'))
-        return -1;
-    if (line.size() > 2 && line[2] != ' ' && line[2] != '\t')
         return -1;
     text = TrimSpace(line.substr(2));
     return line[0] - 'A';
@@ -29,8 +28,9 @@ char AnswerKeyLetter(const std::string& line)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     if (head != "ANSWER:")
         return 0;
+    // Platforms take the first character after the colon as the letter.
     const std::string letter = TrimSpace(line.substr(7));
-    if (letter.size() != 1)
+    if (letter.empty())
         return '?';
     const char c = letter[0] >= 'a' && letter[0] <= 'z' ? static_cast<char>(letter[0] - 32) : letter[0];
     return c >= 'A' && c <= 'Z' ? c : '?';
@@ -80,7 +80,7 @@ std::string ExportAiken(const TTest& test, std::vector<int32_t>& skipped)
     return out;
 }
 
-void ImportAiken(const std::string& text, TTest& test, std::vector<std::string>& notes)
+void ImportAiken(const std::string& text, TTest& test, TImportReport& report)
 {
     const std::vector<std::string> lines = Lines(text);
     bool anyKey = false;
@@ -89,57 +89,65 @@ void ImportAiken(const std::string& text, TTest& test, std::vector<std::string>&
     if (!anyKey)
         throw std::runtime_error("Plik nie jest w formacie Aiken: nie ma w nim wierszy „ANSWER:”.");
 
+    // A question is numbered by its first line; a stray key line counts as
+    // a question of its own, left out.
     int number = 0;
     TReadQuestion question;
     bool inQuestion = false;
     std::string broken;  // why the question being read cannot be taken
-    const auto finish = [&](char letter) {
-        ++number;
-        const int correct = letter - 'A';
-        if (broken.empty() && question.Answers.size() < 2)
-            broken = "mniej niż dwie odpowiedzi";
-        if (broken.empty() && (correct < 0 || correct >= static_cast<int>(question.Answers.size())))
-            broken = "poprawna odpowiedź nie należy do pytania";
-        if (broken.empty()) {
-            question.Correct = correct;
-            AddReadQuestion(test, question);
-        } else {
-            notes.push_back(SkipNote(number, broken));
-        }
-        question = TReadQuestion();
-        inQuestion = false;
-        broken.clear();
+    const auto skip = [&](const std::string& name, const std::string& why) {
+        SkipQuestion(report, number, name, why);
     };
-    for (const std::string& line : lines) {
-        if (const char letter = AnswerKeyLetter(line)) {
-            if (!inQuestion) {
-                notes.push_back(SkipNote(number + 1, "odpowiedź poprawna bez pytania"));
-                ++number;
-                continue;
-            }
-            finish(letter == '?' ? 0 : letter);
-            continue;
-        }
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (line.empty())
             continue;
+        if (const char letter = AnswerKeyLetter(line)) {
+            if (!inQuestion) {
+                ++number;
+                skip(QuestionName(line, number), "wiersz „ANSWER:” bez pytania (wiersz " + std::to_string(at + 1) + ")");
+                continue;
+            }
+            inQuestion = false;
+            const int correct = letter - 'A';
+            if (broken.empty() && question.Answers.size() < 2)
+                broken = "mniej niż dwie odpowiedzi";
+            if (broken.empty() && (correct < 0 || correct >= static_cast<int>(question.Answers.size())))
+                broken = "poprawna odpowiedź nie należy do pytania";
+            question.Correct = correct;
+            if (broken.empty())
+                TakeReadQuestion(test, question, number, report);
+            else
+                skip(ListedName(question, number), broken);
+            continue;
+        }
         std::string answerText;
         const int answer = AnswerLine(line, answerText);
-        if (!inQuestion) {
-            inQuestion = true;
-            question.Text = line;
-        } else if (answer >= 0) {
+        // An answer line outside a question is taken for its first line: a
+        // question may begin like an answer ("A. Mickiewicz napisał …").
+        if (answer >= 0 && inQuestion) {
             if (answer != static_cast<int>(question.Answers.size()) && broken.empty())
                 broken = "odpowiedzi nie idą po kolei od A";
             question.Answers.push_back(answerText);
-        } else if (question.Answers.empty()) {
+            continue;
+        }
+        if (inQuestion && question.Answers.empty()) {
             // A long question may have been wrapped over several lines.
             question.Text += '\n' + line;
-        } else if (broken.empty()) {
-            broken = "po odpowiedziach wiersz, który nie jest odpowiedzią";
+            continue;
         }
+        // Any other line starts a question; one begun before it was never
+        // finished by its "ANSWER:" line.
+        if (inQuestion)
+            skip(ListedName(question, number), "brak wiersza „ANSWER:” przed następnym pytaniem");
+        ++number;
+        inQuestion = true;
+        question = TReadQuestion();
+        question.Text = line;
+        broken.clear();
     }
     if (inQuestion)
-        notes.push_back(SkipNote(number + 1, "brak wiersza „ANSWER:” na końcu pliku"));
+        skip(ListedName(question, number), "brak wiersza „ANSWER:” na końcu pliku");
 }
 
 } // namespace exchange

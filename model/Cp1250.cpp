@@ -1,6 +1,9 @@
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <unordered_set>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +28,39 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// Typographic characters the code page lacks, and the text that stands for
+// them. Only forms a reader takes for the same thing: what has none stays "?".
+struct TLookAlike
+{
+    char32_t Character;
+    const char* Text;  // ASCII, or Windows-1250 bytes
+};
+constexpr TLookAlike kLookAlikes[] = {
+    {0x00B2, "^2"},   {0x00B3, "^3"},   {0x00B9, "^1"},   {0x00BC, "1/4"},  {0x00BD, "1/2"},
+    {0x00BE, "3/4"},  {0x02BC, "'"},    {0x03C0, "pi"},   {0x2002, " "},    {0x2003, " "},
+    {0x2007, " "},    {0x2009, " "},    {0x200A, " "},    {0x2010, "-"},    {0x2011, "-"},
+    {0x2012, "\x96"}, {0x2015, "\x97"}, {0x201B, "'"},    {0x201F, "\""},   {0x202F, " "},
+    {0x2032, "'"},    {0x2033, "\""},   {0x2043, "-"},    {0x2044, "/"},    {0x2070, "^0"},
+    {0x2074, "^4"},   {0x2075, "^5"},   {0x2076, "^6"},   {0x2077, "^7"},   {0x2078, "^8"},
+    {0x2079, "^9"},   {0x2080, "0"},    {0x2081, "1"},    {0x2082, "2"},    {0x2083, "3"},
+    {0x2084, "4"},    {0x2085, "5"},    {0x2086, "6"},    {0x2087, "7"},    {0x2088, "8"},
+    {0x2089, "9"},    {0x2190, "<-"},   {0x2192, "->"},   {0x2194, "<->"},  {0x21D2, "=>"},
+    {0x21D4, "<=>"},  {0x2212, "-"},    {0x2215, "/"},    {0x2217, "*"},    {0x2219, "\xB7"},
+    {0x221A, "sqrt"}, {0x2248, "~"},    {0x2260, "!="},   {0x2264, "<="},   {0x2265, ">="},
+    {0x22C5, "\xB7"},
+};
+
+constexpr bool Ascending(const TLookAlike* from, const TLookAlike* to)
+{
+    for (const TLookAlike* at = from; at + 1 < to; ++at) {
+        if (at->Character >= (at + 1)->Character)
+            return false;
+    }
+    return true;
+}
+// Looked up by binary search.
+static_assert(Ascending(std::begin(kLookAlikes), std::end(kLookAlikes)));
 
 // Byte of every character of the Basic Multilingual Plane; 0 where the
 // code page has none.
@@ -101,15 +137,55 @@ std::string Cp1250ToUtf8(const std::string& bytes)
     return utf8;
 }
 
+const char* Cp1250LookAlike(char32_t character)
+{
+    // The table is short and sorted.
+    const auto* end = std::end(kLookAlikes);
+    const auto* found = std::lower_bound(std::begin(kLookAlikes), end, character,
+                                         [](const TLookAlike& entry, char32_t c) { return entry.Character < c; });
+    return found != end && found->Character == character ? found->Text : nullptr;
+}
+
+void AppendCp1250(std::string& bytes, char32_t character)
+{
+    if (const unsigned char b = UnicodeToCp1250(character)) {
+        bytes += static_cast<char>(b);
+    } else if (const char* lookAlike = Cp1250LookAlike(character)) {
+        bytes += lookAlike;
+    } else {
+        bytes += '?';
+    }
+}
+
 std::string Utf8ToCp1250(const std::string& utf8)
 {
     std::string bytes;
     bytes.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const unsigned char b = UnicodeToCp1250(NextUtf8(utf8, at));
-        bytes += b ? static_cast<char>(b) : '?';
-    }
+    for (std::size_t at = 0; at < utf8.size();)
+        AppendCp1250(bytes, NextUtf8(utf8, at));
     return bytes;
+}
+
+std::vector<TCp1250Change> Cp1250ChangesOf(const std::string& utf8)
+{
+    std::vector<TCp1250Change> changes;
+    // A text of many different characters is still read in one pass.
+    std::unordered_set<char32_t> seen;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextUtf8(utf8, at);
+        if (UnicodeToCp1250(c) || !seen.insert(c).second)
+            continue;
+        // A byte that is no UTF-8 is shown as the replacement character.
+        std::string character;
+        if (c == 0xFFFFFFFF)
+            AppendUtf8(character, 0xFFFD);
+        else
+            character = utf8.substr(from, at - from);
+        const char* lookAlike = c == 0xFFFFFFFF ? nullptr : Cp1250LookAlike(c);
+        changes.push_back({character, lookAlike ? Cp1250ToUtf8(lookAlike) : std::string("?")});
+    }
+    return changes;
 }
 
 void AppendUtf8(std::string& utf8, char32_t character)

@@ -65,19 +65,27 @@ std::string ExportTest(const TTest& test, TExchangeFormat format, std::vector<in
     return {};
 }
 
-void ImportTest(const std::string& bytes, TExchangeFormat format, TTest& test,
-                std::vector<std::string>& notes)
+void ImportTest(const std::string& bytes, TExchangeFormat format, TTest& test, TImportReport& report)
 {
     const std::string text = exchange::DecodeFileText(bytes);
     switch (format) {
     case TExchangeFormat::MoodleXml:
-        exchange::ImportMoodleXml(text, test, notes);
+        exchange::ImportMoodleXml(text, test, report);
         break;
     case TExchangeFormat::Gift:
-        exchange::ImportGift(text, test, notes);
+        exchange::ImportGift(text, test, report);
         break;
     case TExchangeFormat::Aiken:
-        exchange::ImportAiken(text, test, notes);
+        exchange::ImportAiken(text, test, report);
         break;
     }
+}
+
+void ImportTest(const std::string& bytes, TExchangeFormat format, TTest& test,
+                std::vector<std::string>& notes)
+{
+    TImportReport report;
+    ImportTest(bytes, format, test, report);
+    for (const TImportNote& note : report.Skipped)
+        notes.push_back("Pytanie " + std::to_string(note.Number) + ": " + note.Reason);
 }

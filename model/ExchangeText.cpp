@@ -216,18 +216,31 @@ TScoring ScoringOf(const TQuestion& question)
     return scoring;
 }
 
-std::string Percent(int32_t score, int32_t highest)
+namespace {
+
+// The shortest text of a number rounded to `decimals` places: "50",
+// "33.33333"; `point` stands between the whole and the fraction.
+std::string ShortestDecimal(double value, int decimals, char point)
 {
-    if (score <= 0 || highest <= 0)
-        return "0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", 100.0 * score / highest);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string shortest = text;
     while (shortest.back() == '0')
         shortest.pop_back();
     if (shortest.back() == '.')
         shortest.pop_back();
+    for (char& c : shortest)
+        c = c == '.' ? point : c;
     return shortest;
+}
+
+} // namespace
+
+std::string Percent(int32_t score, int32_t highest)
+{
+    if (score <= 0 || highest <= 0)
+        return "0";
+    return ShortestDecimal(100.0 * score / highest, 5, '.');
 }
 
 std::string DecodeFileText(const std::string& bytes)
@@ -304,23 +317,87 @@ std::string HtmlToPlain(const std::string& html)
     return TrimSpace(decoded);
 }
 
-void AddReadQuestion(TTest& test, const TReadQuestion& read)
+std::vector<std::string> MediaIn(const std::string& html)
 {
+    bool image = false;
+    bool sound = false;
+    for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        const std::string tag = TagName(html, at, html.size());
+        image = image || tag == "img" || tag == "svg";
+        sound = sound || tag == "audio" || tag == "video" || tag == "object" || tag == "embed"
+                || tag == "iframe";
+    }
+    std::vector<std::string> media;
+    if (image)
+        media.push_back("usunięto obrazy");
+    if (sound)
+        media.push_back("usunięto dźwięki i filmy");
+    return media;
+}
+
+std::string ListedName(const TReadQuestion& read, int number)
+{
+    const std::string own = TrimSpace(OnOneLine(read.Name));
+    return own.empty() ? QuestionName(read.Text, number) : own;
+}
+
+void SkipQuestion(TImportReport& report, int number, const std::string& name, const std::string& why)
+{
+    report.Skipped.push_back({number, name, why});
+}
+
+void TakeReadQuestion(TTest& test, const TReadQuestion& read, int number, TImportReport& report)
+{
+    const std::string name = ListedName(read, number);
+    if (read.Answers.size() > kMostImportedAnswers) {
+        SkipQuestion(report, number, name,
+                     "więcej niż " + std::to_string(kMostImportedAnswers) + " odpowiedzi ("
+                         + std::to_string(read.Answers.size()) + ")");
+        return;
+    }
     TQuestion* question = test.AddQuestion();
     question->Text = FromUtf8Text(read.Text);
     question->Answers.clear();
     question->AnswerCount = 0;
-    for (size_t i = 0; i < read.Answers.size() || i < 3; ++i) {
+    std::string everything = read.Text;
+    for (size_t i = 0; i < read.Answers.size(); ++i) {
         TAnswer* answer = question->AddAnswer();
-        if (i < read.Answers.size())
-            answer->Text = FromUtf8Text(read.Answers[i]);
+        answer->Text = FromUtf8Text(read.Answers[i]);
         answer->Score = static_cast<int>(i) == read.Correct ? 1 : 0;
+        everything += read.Answers[i];
     }
+
+    std::vector<std::string> losses = read.Losses;
+    std::string lost;
+    std::string lookAlikes;
+    for (const TCp1250Change& change : Cp1250ChangesOf(everything)) {
+        if (change.WrittenAs == "?")
+            lost += (lost.empty() ? "" : " ") + change.Character;
+        else
+            lookAlikes += (lookAlikes.empty() ? "„" : ", „") + change.Character + "” jako „" + change.WrittenAs + "”";
+    }
+    if (!lost.empty())
+        losses.push_back("znaki „" + lost + "” zastąpiono przez „?”");
+    if (!lookAlikes.empty())
+        losses.push_back("zapisano " + lookAlikes);
+    if (losses.empty())
+        return;
+    std::string why;
+    for (const std::string& loss : losses)
+        why += (why.empty() ? "" : "; ") + loss;
+    report.Losses.push_back({number, name, why});
 }
 
-std::string SkipNote(int number, const std::string& why)
+std::string PartialCreditLoss(const std::vector<double>& percents)
 {
-    return "Pytanie " + std::to_string(number) + ": " + why;
+    std::string listed;
+    for (const double percent : percents) {
+        if (percent >= 99.9999 || (percent > -0.0001 && percent < 0.0001))
+            continue;
+        // Polish writes a decimal comma.
+        listed += (listed.empty() ? "" : ", ") + ShortestDecimal(percent, 2, ',') + " %";
+    }
+    return listed.empty() ? std::string() : "punktację częściową odpowiedzi (" + listed + ") zamieniono na 0";
 }
 
 std::string LastCategoryName(const std::string& path)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Baza.h"
+#include "model/Exchange.h"
 
 #include <string>
 #include <vector>
@@ -42,25 +43,35 @@ std::string DecodeFileText(const std::string& bytes);
 // HTML as plain text: tags dropped, <br> and paragraph ends as line breaks,
 // runs of white space as one space, entities decoded.
 std::string HtmlToPlain(const std::string& html);
+// What of HTML plain text cannot show, as losses of a question ("usunięto
+// obrazy", "usunięto dźwięki i filmy"); empty when nothing.
+std::vector<std::string> MediaIn(const std::string& html);
 // Decodes the HTML and XML character references of a text (&amp;, &#243;,
 // &oacute; …); one it does not know stays as written.
 std::string DecodeEntities(const std::string& text);
 
 // One question as read from a file: UTF-8 texts, the answers in order and
-// the 0-based index of the correct one.
+// the 0-based index of the correct one, and what of it could not be kept.
 struct TReadQuestion
 {
+    std::string Name;  // its name in the file, if it has one
     std::string Text;
     std::vector<std::string> Answers;
     int Correct = -1;
+    std::vector<std::string> Losses;  // each a phrase: "usunięto obrazy", …
 };
-// Appends the question to the test with the defaults of a new question:
-// the correct answer scores 1, the others 0, and a question read with fewer
-// than three answers gets empty ones up to three.
-void AddReadQuestion(TTest& test, const TReadQuestion& read);
-
-// "Pytanie N: why" for the list of questions left out.
-std::string SkipNote(int number, const std::string& why);
+// The name a question is listed by: its own, or its text's first words.
+std::string ListedName(const TReadQuestion& read, int number);
+// Appends the question to the test with the defaults of a new question (the
+// correct answer scores 1, the others 0; the answers as many as read), and
+// notes what it lost, characters the test file cannot hold among it. A
+// question of more answers than a test takes is left out instead.
+void TakeReadQuestion(TTest& test, const TReadQuestion& read, int number, TImportReport& report);
+// Notes the question `number` as left out, and why.
+void SkipQuestion(TImportReport& report, int number, const std::string& name, const std::string& why);
+// "punktację częściową odpowiedzi (50 %, -25 %) zamieniono na 0" for the
+// weights of the other answers that are neither none nor full, or empty.
+std::string PartialCreditLoss(const std::vector<double>& percents);
 
 // The last name of a category path such as "$course$/top/Biologia"; a
 // doubled "/" is a slash inside a name.
@@ -70,8 +81,8 @@ std::string LastCategoryName(const std::string& path);
 std::string ExportMoodleXml(const TTest& test, std::vector<int32_t>& skipped);
 std::string ExportGift(const TTest& test, std::vector<int32_t>& skipped);
 std::string ExportAiken(const TTest& test, std::vector<int32_t>& skipped);
-void ImportMoodleXml(const std::string& text, TTest& test, std::vector<std::string>& notes);
-void ImportGift(const std::string& text, TTest& test, std::vector<std::string>& notes);
-void ImportAiken(const std::string& text, TTest& test, std::vector<std::string>& notes);
+void ImportMoodleXml(const std::string& text, TTest& test, TImportReport& report);
+void ImportGift(const std::string& text, TTest& test, TImportReport& report);
+void ImportAiken(const std::string& text, TTest& test, TImportReport& report);
 
 } // namespace exchange

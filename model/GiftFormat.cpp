@@ -3,6 +3,7 @@
 #include "model/Exchange.h"
 #include "model/ExchangeText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace exchange {
@@ -51,7 +52,11 @@ std::string ExportQuestion(const TQuestion& question, int number)
     const TScoring scoring = ScoringOf(question);
     for (size_t i = 0; i < question.Answers.size(); ++i) {
         const int32_t score = question.Answers[i]->Score;
-        const std::string answer = Escape(ToUtf8Text(question.Answers[i]->Text));
+        std::string answer = Escape(ToUtf8Text(question.Answers[i]->Text));
+        // An answer may name its own markup, so one that happens to begin
+        // with a markup prefix keeps it as text too.
+        if (!FormatPrefix(answer).empty())
+            answer.insert(0, "[plain]");
         // A text that starts with "%" would read as a weight: it gets one.
         const bool startsWithPercent = answer.compare(0, 1, "%") == 0;
         const bool weighted = score > 0 || startsWithPercent;
@@ -185,19 +190,45 @@ std::string ReadAnswers(std::string body, std::vector<TGiftAnswer>& answers)
     return {};
 }
 
-// Reads one question; why it is left out, or empty when it went to `test`.
-std::string ReadQuestion(std::string block, TTest& test)
+// A text in the markup `format` names as plain text; the images and sounds
+// it drops go to `losses`.
+std::string PlainTextNotingMedia(const std::string& raw, const std::string& format,
+                                 std::vector<std::string>& losses)
+{
+    if (format == "[html]") {
+        for (const std::string& media : MediaIn(Unescape(raw))) {
+            if (std::find(losses.begin(), losses.end(), media) == losses.end())
+                losses.push_back(media);
+        }
+    }
+    return PlainText(raw, format);
+}
+
+// An answer or feedback text as plain text: in the markup its own prefix
+// names, or else in that of its question.
+std::string AnswerText(const std::string& raw, const std::string& questionFormat,
+                       std::vector<std::string>& losses)
+{
+    const std::string trimmed = TrimSpace(raw);
+    const std::string own = FormatPrefix(trimmed);
+    return PlainTextNotingMedia(trimmed.substr(own.size()), own.empty() ? questionFormat : own, losses);
+}
+
+// Reads one question into `read`; why it is left out, or empty.
+std::string ReadQuestion(std::string block, TReadQuestion& read)
 {
     block = TrimSpace(block);
     if (block.compare(0, 2, "::") == 0) {
         const size_t nameEnd = FindUnescapedText(block, "::", 2);
         if (nameEnd == std::string::npos)
             return "niezamknięta nazwa pytania";
+        read.Name = Unescape(block.substr(2, nameEnd - 2));
         block = TrimSpace(block.substr(nameEnd + 2));
     }
     const std::string format = FormatPrefix(block);
     block.erase(0, format.size());
     const size_t open = FindUnescaped(block, "{");
+    read.Text = PlainText(block.substr(0, open), format);
     if (open == std::string::npos)
         return "opis bez odpowiedzi";
     const size_t close = FindUnescaped(block, "}", open + 1);
@@ -210,18 +241,22 @@ std::string ReadQuestion(std::string block, TTest& test)
     if (!why.empty())
         return why;
 
-    TReadQuestion read;
-    read.Text = PlainText(block.substr(0, open), format);
+    read.Text = PlainTextNotingMedia(block.substr(0, open), format, read.Losses);
     // Text after the braces makes the answers fill a gap in the sentence.
-    const std::string after = PlainText(block.substr(close + 1), format);
+    const std::string after = PlainTextNotingMedia(block.substr(close + 1), format, read.Losses);
     if (!after.empty())
         read.Text = TrimSpace(read.Text + " _____ " + after);
+    std::vector<double> otherWeights;
     for (const TGiftAnswer& answer : answers) {
-        if (answer.Weight >= 99.9999)
+        if (answer.Weight >= 99.9999 && read.Correct < 0)
             read.Correct = static_cast<int>(read.Answers.size());
-        read.Answers.push_back(PlainText(answer.Text, format));
+        else
+            otherWeights.push_back(answer.Weight);
+        read.Answers.push_back(AnswerText(answer.Text, format, read.Losses));
     }
-    AddReadQuestion(test, read);
+    const std::string partial = PartialCreditLoss(otherWeights);
+    if (!partial.empty())
+        read.Losses.push_back(partial);
     return {};
 }
 
@@ -247,7 +282,7 @@ std::string ExportGift(const TTest& test, std::vector<int32_t>& skipped)
     return out;
 }
 
-void ImportGift(const std::string& text, TTest& test, std::vector<std::string>& notes)
+void ImportGift(const std::string& text, TTest& test, TImportReport& report)
 {
     // Comment lines go first; blank lines then part the questions.
     std::vector<std::string> blocks(1);
@@ -280,9 +315,12 @@ void ImportGift(const std::string& text, TTest& test, std::vector<std::string>& 
             continue;
         anyBraces = anyBraces || FindUnescaped(block, "{}") != std::string::npos;
         ++number;
-        const std::string why = ReadQuestion(block, test);
-        if (!why.empty())
-            notes.push_back(SkipNote(number, why));
+        TReadQuestion read;
+        const std::string why = ReadQuestion(block, read);
+        if (why.empty())
+            TakeReadQuestion(test, read, number, report);
+        else
+            SkipQuestion(report, number, ListedName(read, number), why);
     }
     if (number > 0 && !anyBraces)
         throw std::runtime_error("Plik nie jest w formacie GIFT: żadne pytanie nie ma odpowiedzi w nawiasach { }.");

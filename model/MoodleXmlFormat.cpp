@@ -4,6 +4,7 @@
 #include "model/ExchangeText.h"
 #include "model/XmlReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace exchange {
@@ -67,15 +68,26 @@ void AppendQuestion(std::string& out, const TQuestion& question, int number)
     out += "  </question>\n";
 }
 
+// The markup of a <questiontext>, <answer> or <name>, by its "format".
+std::string FormatOf(const TXmlElement& element)
+{
+    return element.Attribute("format", "html");
+}
+
+std::string RawText(const TXmlElement* element)
+{
+    const TXmlElement* text = element ? element->Child("text") : nullptr;
+    return text ? text->Text : std::string();
+}
+
 // The text of a <questiontext>, <answer> or <name> as plain text, by the
 // markup its "format" attribute names.
 std::string PlainText(const TXmlElement* element)
 {
     if (!element)
         return {};
-    const TXmlElement* text = element->Child("text");
-    const std::string raw = text ? text->Text : std::string();
-    const std::string format = element->Attribute("format", "html");
+    const std::string raw = RawText(element);
+    const std::string format = FormatOf(*element);
     if (format == "html")
         return HtmlToPlain(raw);
     // The platform's own automatic format keeps line breaks and allows tags.
@@ -86,6 +98,21 @@ std::string PlainText(const TXmlElement* element)
         return HtmlToPlain(withBreaks);
     }
     return TrimSpace(raw);
+}
+
+// Adds to `losses` the images and sounds of an element's markup that plain
+// text drops, each kind once.
+void NoteMedia(const TXmlElement* element, std::vector<std::string>& losses)
+{
+    if (!element)
+        return;
+    const std::string format = FormatOf(*element);
+    if (format != "html" && format != "moodle_auto_format")
+        return;
+    for (const std::string& media : MediaIn(RawText(element))) {
+        if (std::find(losses.begin(), losses.end(), media) == losses.end())
+            losses.push_back(media);
+    }
 }
 
 std::string KindName(const std::string& type)
@@ -113,16 +140,16 @@ bool IsFalse(const std::string& text)
     return value == "false" || value == "0";
 }
 
-// Why a multiple-choice question cannot be taken, or empty after adding it.
-std::string ReadMultichoice(const TXmlElement& question, TTest& test)
+// Why a multiple-choice question cannot be taken, or empty with it in `read`.
+std::string ReadMultichoice(const TXmlElement& question, TReadQuestion& read)
 {
     const TXmlElement* single = question.Child("single");
     if (single && IsFalse(single->Text))
         return "pytanie z kilkoma poprawnymi odpowiedziami";
-    TReadQuestion read;
-    read.Text = PlainText(question.Child("questiontext"));
+    NoteMedia(question.Child("questiontext"), read.Losses);
     double highest = 0;
     int best = 0;
+    std::vector<double> fractions;
     for (const auto& child : question.Children) {
         if (child->Name != "answer")
             continue;
@@ -134,7 +161,9 @@ std::string ReadMultichoice(const TXmlElement& question, TTest& test)
         } else if (fraction > 0 && fraction > highest - 1e-9) {
             ++best;
         }
+        fractions.push_back(fraction);
         read.Answers.push_back(PlainText(child.get()));
+        NoteMedia(child.get(), read.Losses);
     }
     if (read.Answers.size() < 2)
         return "mniej niż dwie odpowiedzi";
@@ -142,7 +171,11 @@ std::string ReadMultichoice(const TXmlElement& question, TTest& test)
         return "brak poprawnej odpowiedzi";
     if (best > 1)
         return "pytanie z kilkoma poprawnymi odpowiedziami";
-    AddReadQuestion(test, read);
+    // The best answer scores 1 whatever its fraction; any other scores 0.
+    fractions.erase(fractions.begin() + read.Correct);
+    const std::string partial = PartialCreditLoss(fractions);
+    if (!partial.empty())
+        read.Losses.push_back(partial);
     return {};
 }
 
@@ -167,7 +200,7 @@ std::string ExportMoodleXml(const TTest& test, std::vector<int32_t>& skipped)
     return out + "</quiz>\n";
 }
 
-void ImportMoodleXml(const std::string& text, TTest& test, std::vector<std::string>& notes)
+void ImportMoodleXml(const std::string& text, TTest& test, TImportReport& report)
 {
     const std::unique_ptr<TXmlElement> quiz = ReadXml(text);
     if (quiz->Name != "quiz")
@@ -185,9 +218,14 @@ void ImportMoodleXml(const std::string& text, TTest& test, std::vector<std::stri
             continue;
         }
         ++number;
-        const std::string why = type == "multichoice" ? ReadMultichoice(*question, test) : KindName(type);
-        if (!why.empty())
-            notes.push_back(SkipNote(number, why));
+        TReadQuestion read;
+        read.Name = PlainText(question->Child("name"));
+        read.Text = PlainText(question->Child("questiontext"));
+        const std::string why = type == "multichoice" ? ReadMultichoice(*question, read) : KindName(type);
+        if (why.empty())
+            TakeReadQuestion(test, read, number, report);
+        else
+            SkipQuestion(report, number, ListedName(read, number), why);
     }
 }
 

@@ -137,6 +137,10 @@ private slots:
     void questionNames();
     void platformFiles_data();
     void platformFiles();
+    void importReports_data();
+    void importReports();
+    void answerCounts_data();
+    void answerCounts();
     void giftGaps_data();
     void giftGaps();
     void hostile_data();
@@ -182,8 +186,11 @@ void TstExchange::roundTrip_data()
     AddFormatRows("gift specials", {"a~b=c#d{e}f:g\\h", {"~=#", "{}", ":\\"}, {0, 0, 1}});
     AddFormatRows("xml specials", {"<b>&amp;</b> \"x\" 'y' ]]>", {"a < b", "c > d", "&#65;"}, {1, 0, 0}});
     AddFormatRows("line breaks", {"Pierwszy\ndrugi\n\ntrzeci", {"a\nb", "c", "d"}, {0, 1, 0}});
+    AddFormatRows("two answers", {"Tak czy nie?", {"Tak", "Nie"}, {0, 1}});
     AddFormatRows("four answers, last correct", {"Który?", {"1", "2", "3", "4"}, {0, 0, 0, 1}});
+    AddFormatRows("six answers", {"Która?", {"a", "b", "c", "d", "e", "f"}, {0, 0, 0, 0, 1, 0}});
     AddFormatRows("markup prefix as text", {"[html]<p>nie znacznik</p>", {"%50% procent", "b", "c"}, {1, 0, 0}});
+    AddFormatRows("markup prefix in answers", {"Znaczniki", {"[html]<b>x</b>", "[plain]y", "[markdown]z"}, {0, 0, 1}});
     AddFormatRows("aiken look-alike lines", {"A. to jest pytanie", {"ANSWER: A", "B) b", "x"}, {0, 1, 0}});
 }
 
@@ -438,7 +445,7 @@ void TstExchange::platformFiles_data()
         << QStringList{
                "Które organellum nazywamy centrum energetycznym komórki?\nWybierz jedną odpowiedź."
                "|Jądro komórkowe|Mitochondrium|Rybosom & siateczka|Aparat Golgiego|1",
-               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie||0",
+               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie|0",
                "Cena 5 € < 10 € & „cudzysłów” – łódź|?-helisa|Żółć|Łódź|2"}
         << QStringList{"Pytanie 2: pytanie prawda/fałsz", "Pytanie 3: pytanie z krótką odpowiedzią",
                        "Pytanie 5: pytanie z kilkoma poprawnymi odpowiedziami",
@@ -482,6 +489,140 @@ void TstExchange::platformFiles()
     QCOMPARE(got, questions);
     QCOMPARE(test.QuestionCount, int32_t(questions.size()));
     QCOMPARE(Joined(read), notes.join(QLatin1Char('|')));
+}
+
+QStringList Listed(const std::vector<TImportNote>& notes)
+{
+    QStringList listed;
+    for (const TImportNote& note : notes)
+        listed << QStringLiteral("%1 %2: %3").arg(note.Number).arg(QString::fromStdString(note.Name),
+                                                                   QString::fromStdString(note.Reason));
+    return listed;
+}
+
+void TstExchange::importReports_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<TExchangeFormat>("format");
+    // Each question read: its text, its answers and the correct one's index, "|"-joined.
+    QTest::addColumn<QStringList>("questions");
+    // "number name: reason"
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<QStringList>("losses");
+    QTest::newRow("gift: markup prefixes, media, limits, characters")
+        << "gift-prefixes.gift" << TExchangeFormat::Gift
+        << QStringList{"Jakiego koloru jest niebo w pogodny dzień?|niebieskiego|zielonego|**czerwonego**|0",
+                       "Co rośliny wytwarzają w fotosyntezie?|tlen i glukozę|azot|dwutlenek węgla|0",
+                       "Co przedstawia obraz?|Liść klonu|Płatek róży|0",
+                       "Który ptak tak śpiewa?|Słowik|Skowronek|Wróbel|0",
+                       "Czy Ziemia krąży wokół Słońca?|Tak|Nie|0",
+                       "Ile wynosi pi·r^2 dla r = 1? (bez ?)|około 3,14|dokładnie 3 <= x|0"}
+        << QStringList{"5 Jedenaście odpowiedzi: więcej niż 10 odpowiedzi (11)"}
+        << QStringList{"3 Liść na obrazku: usunięto obrazy",
+                       "4 Śpiew ptaka: usunięto dźwięki i filmy; punktację częściową odpowiedzi (50 %) zamieniono na 0",
+                       "7 Pole koła: znaki „∫” zastąpiono przez „?”; zapisano „π” jako „pi”, „²” jako „^2”, "
+                       "„≤” jako „<=”"};
+    QTest::newRow("aiken: mistakes of hand-written files")
+        << "aiken-mistakes.txt" << TExchangeFormat::Aiken
+        << QStringList{"Pierwsze poprawne pytanie|Dobra|Zła|0",
+                       "Drugie poprawne pytanie|Zła (bez spacji)|Dobra (bez spacji)|1",
+                       "Trzecie poprawne pytanie ze znakami > < &|Dobra (< > &)|Zła (< > &)|0"}
+        << QStringList{"1 Pytanie, które ma tylko jedną odpowiedź: mniej niż dwie odpowiedzi",
+                       "2 A) Odpowiedź, przed którą nie ma pytania: mniej niż dwie odpowiedzi",
+                       "4 Pytanie zaczęte i porzucone: brak wiersza „ANSWER:” przed następnym pytaniem"}
+        << QStringList{};
+    QTest::newRow("moodle xml: nothing usable")
+        << "moodle-nothing-usable.xml" << TExchangeFormat::MoodleXml << QStringList{}
+        << QStringList{"1 Prędkość światła: pytanie prawda/fałsz", "2 Zasady dynamiki: pytanie otwarte (esej)",
+                       "3 Jednostki: pytanie z kilkoma poprawnymi odpowiedziami",
+                       "4 Dwie pełne: pytanie z kilkoma poprawnymi odpowiedziami"}
+        << QStringList{};
+    QTest::newRow("moodle xml: losses and limits")
+        << "moodle-losses.xml" << TExchangeFormat::MoodleXml
+        << QStringList{"Która rzeka jest zaznaczona na mapie?|Wisła|Odra|0",
+                       "Która liczba jest podzielna przez 7?|1|2|3|4|5|6|14|8|9|10|6"}
+        << QStringList{"2 Wiele odpowiedzi: więcej niż 10 odpowiedzi (12)"}
+        << QStringList{"1 Mapa: usunięto obrazy; punktację częściową odpowiedzi (50 %) zamieniono na 0"};
+}
+
+void TstExchange::importReports()
+{
+    QFETCH(QString, fixture);
+    QFETCH(TExchangeFormat, format);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, skipped);
+    QFETCH(QStringList, losses);
+    TTest test;
+    TImportReport report;
+    ImportTest(Fixture(qPrintable(fixture)), format, test, report);
+    QStringList got;
+    for (const auto& question : test.Questions) {
+        QStringList parts{QString::fromStdString(Utf8(question->Text))};
+        for (const auto& answer : question->Answers)
+            parts << QString::fromStdString(Utf8(answer->Text));
+        parts << QString::number(Correct(*question));
+        got << parts.join(QLatin1Char('|'));
+    }
+    QCOMPARE(got, questions);
+    QCOMPARE(Listed(report.Skipped), skipped);
+    QCOMPARE(Listed(report.Losses), losses);
+}
+
+void TstExchange::answerCounts_data()
+{
+    QTest::addColumn<TExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("answers");  // of the question read, 0 when left out
+    const auto xml = [](int count) {
+        QByteArray file = "<quiz><question type=\"multichoice\"><questiontext format=\"plain_text\"><text>P</text>"
+                          "</questiontext>";
+        for (int i = 0; i < count; ++i)
+            file += "<answer fraction=\"" + QByteArray(i == 0 ? "100" : "0") + "\"><text>o" + QByteArray::number(i)
+                    + "</text></answer>";
+        return file + "</question></quiz>";
+    };
+    const auto gift = [](int count) {
+        QByteArray file = "P {=o0";
+        for (int i = 1; i < count; ++i)
+            file += " ~o" + QByteArray::number(i);
+        return file + "}";
+    };
+    const auto aiken = [](int count) {
+        QByteArray file = "P\n";
+        for (int i = 0; i < count; ++i)
+            file += char('A' + i) + QByteArray(". o") + QByteArray::number(i) + "\n";
+        return file + "ANSWER: A\n";
+    };
+    for (const int count : {2, 3, 10, 11}) {
+        const int kept = count <= 10 ? count : 0;
+        QTest::newRow(qPrintable(QStringLiteral("xml %1").arg(count))) << TExchangeFormat::MoodleXml << xml(count) << kept;
+        QTest::newRow(qPrintable(QStringLiteral("gift %1").arg(count))) << TExchangeFormat::Gift << gift(count) << kept;
+        QTest::newRow(qPrintable(QStringLiteral("aiken %1").arg(count))) << TExchangeFormat::Aiken << aiken(count) << kept;
+    }
+}
+
+void TstExchange::answerCounts()
+{
+    // As many answers as the file gives, none added; beyond ten the
+    // question is left out and the report says why.
+    QFETCH(TExchangeFormat, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, answers);
+    TTest test;
+    TImportReport report;
+    ImportTest(bytes.toStdString(), format, test, report);
+    if (answers == 0) {
+        QCOMPARE(test.QuestionCount, 0);
+        QCOMPARE(Listed(report.Skipped), QStringList{"1 P: więcej niż 10 odpowiedzi (11)"});
+        return;
+    }
+    QCOMPARE(test.QuestionCount, 1);
+    QCOMPARE(test.Questions[0]->AnswerCount, answers);
+    QCOMPARE(int(test.Questions[0]->Answers.size()), answers);
+    QCOMPARE(QString::fromStdString(Utf8(test.Questions[0]->Answers.back()->Text)),
+             QStringLiteral("o%1").arg(answers - 1));
+    QCOMPARE(Correct(*test.Questions[0]), 0);
+    QVERIFY(report.Skipped.empty());
 }
 
 void TstExchange::giftGaps_data()
@@ -574,8 +715,12 @@ void TstExchange::hostile_data()
                                              << "" << 1 << 1;
     QTest::newRow("aiken letters out of order") << aiken << QByteArray("Pytanie\nB. a\nA. b\nANSWER: A\n") << "" << 0 << 1;
     QTest::newRow("aiken last question cut") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: B\nQ\nA. a\n") << "" << 1 << 1;
-    QTest::newRow("aiken bad key") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: AB\n") << "" << 0 << 1;
-    QTest::newRow("aiken stray line") << aiken << QByteArray("P\nA. a\nxyz\nB. b\nANSWER: B\n") << "" << 0 << 1;
+    QTest::newRow("aiken key of two letters") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: AB\n") << "" << 1 << 0;
+    QTest::newRow("aiken bad key") << aiken << QByteArray("P\nA. a\nB. b\nANSWER: 1\n") << "" << 0 << 1;
+    QTest::newRow("aiken stray line starts a question")
+        << aiken << QByteArray("P\nA. a\nxyz\nB. b\nANSWER: B\n") << "" << 0 << 2;
+    QTest::newRow("aiken answers without a space after the mark")
+        << aiken << QByteArray("Drugie pytanie\nA)Zła\nB)Dobra\nANSWER: B\n") << "" << 1 << 0;
     QTest::newRow("aiken invalid utf-8 and zero bytes")
         << aiken << QByteArray("P\xff\x00\nA. a\nB. b\nANSWER: B\n", 24) << "" << 1 << 0;
 }

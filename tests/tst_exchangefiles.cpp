@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest>
 
 class tst_ExchangeFiles : public QObject
@@ -29,14 +33,24 @@ private slots:
     void exportWritesTheChosenFormat();
     void proposalsFollowTheAnswerKeyRules();
     void exportListsTheQuestionsLeftOut();
+    void exportOfNoQuestionWritesNothing_data();
+    void exportOfNoQuestionWritesNothing();
     void cancelledExportWritesNothing();
     void failedExportShowsTheErrorAndWritesNothing();
     void importDialogOffersEveryFormat();
     void realExportDialogProposesTheNameOfEachFilter();
     void realImportDialogTellsTheFilterChosen();
+    void realOpenDialogsTakeATypedNameOfNoFile_data();
+    void realOpenDialogsTakeATypedNameOfNoFile();
+    void importOfNoFileShowsTheErrorAndStays();
+    void importFindsATestNamedWithoutItsExtension();
+    void importDialogStartsWhereTheLastSourceCameFrom();
+    void reportOfAnImportScrollsAndTakesTheKeyboard();
     void importReadsEachFormat_data();
     void importReadsEachFormat();
     void importedQuestionsAreFaithfulCopies();
+    void previewShowsAnswersWithoutTheirMarkupPrefixes();
+    void fileWithNothingUsableStaysOnTheEditor_data();
     void fileWithNothingUsableStaysOnTheEditor();
     void fileOfAnotherFormatShowsTheErrorAndStays();
 
@@ -189,6 +203,40 @@ void tst_ExchangeFiles::exportListsTheQuestionsLeftOut()
                  "Pominięto pytanie: 4 – format Moodle XML wymaga co najmniej jednej poprawnej odpowiedzi.")});
 }
 
+void tst_ExchangeFiles::exportOfNoQuestionWritesNothing_data()
+{
+    QTest::addColumn<QList<QList<int>>>("scores");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("every question left out") << QList<QList<int>>{{1, 1, 0}, {0, 0, 0}} << 2 << QStringLiteral(
+        "Pominięto pytania: 1, 2 – format Aiken wymaga dokładnie jednej poprawnej odpowiedzi.");
+    QTest::newRow("no question at all") << QList<QList<int>>{} << 0 << QStringLiteral("Test nie ma pytań.");
+}
+
+void tst_ExchangeFiles::exportOfNoQuestionWritesNothing()
+{
+    QFETCH(QList<QList<int>>, scores);
+    QFETCH(int, filter);
+    QFETCH(QString, reason);
+    openTest(QStringLiteral("Próba"), scores);
+    // Neither a new file nor one chosen to be replaced is written.
+    const QString fresh = m_window->dir.filePath(QStringLiteral("nowy.txt"));
+    const QString existing = m_window->dir.filePath(QStringLiteral("stary.txt"));
+    WriteBytes(existing, "stara treść");
+    m_window->prompts.saveAnswers << fresh << existing;
+    m_window->prompts.exportFilterAnswers << filter << filter;
+    QTest::mouseClick(child("imgEksportuj"), Qt::LeftButton);
+    QTest::mouseClick(child("imgEksportuj"), Qt::LeftButton);
+
+    const QString message = QStringLiteral("Nie ma czego eksportować: w tym formacie nie da się zapisać żadnego "
+                                           "pytania testu. Nie utworzono pliku.\n")
+                            + reason;
+    QCOMPARE(m_window->prompts.messages, (QStringList{message, message}));
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(!QFileInfo::exists(fresh));
+    QCOMPARE(ReadBytes(existing), QByteArray("stara treść"));
+}
+
 void tst_ExchangeFiles::cancelledExportWritesNothing()
 {
     openTest(QStringLiteral("Próba"), {{1, 0, 0}});
@@ -286,37 +334,54 @@ void tst_ExchangeFiles::importReadsEachFormat_data()
     QTest::addColumn<QString>("filter");  // empty: the first one, every supported file
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
-    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("reports");
     const QStringList xmlItems{
         "Które organellum nazywamy centrum energetycznym komórki? Wybierz jedną odpowiedź.",
         "Pierwszy wiersz drugi wiersz", "Cena 5 € < 10 € & „cudzysłów” – łódź"};
+    // Every question left out or kept with a loss is named, with the reason.
     const QString xmlMessage = QStringLiteral(
-        "Pominięto 6 pytań, których nie można zaimportować.\n"
-        "Pytanie 2: pytanie prawda/fałsz\nPytanie 3: pytanie z krótką odpowiedzią\n"
-        "Pytanie 5: pytanie z kilkoma poprawnymi odpowiedziami\nPytanie 6: pytanie otwarte (esej)\n"
-        "Pytanie 7: pytanie na dopasowanie\nPytanie 8: pytanie numeryczne");
+        "Z pliku „%1” można zaimportować 3 pytania. Pominięto 6 pytań. Ze stratą: 2 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 2 („Błona”): pytanie prawda/fałsz.\n"
+        "Pytanie 3 („Barwnik”): pytanie z krótką odpowiedzią.\n"
+        "Pytanie 5 („Kilka poprawnych”): pytanie z kilkoma poprawnymi odpowiedziami.\n"
+        "Pytanie 6 („Esej”): pytanie otwarte (esej).\n"
+        "Pytanie 7 („Dopasuj”): pytanie na dopasowanie.\n"
+        "Pytanie 8 („Chromosomy”): pytanie numeryczne.\n"
+        "\n"
+        "Pytania zaimportowane ze stratą:\n"
+        "Pytanie 1 („Organellum energetyczne”): punktację częściową odpowiedzi (-33,33 %) zamieniono na 0.\n"
+        "Pytanie 9 („Symbole”): znaki „α” zastąpiono przez „?”.");
     const QStringList aikenItems{"Który pierwiastek ma symbol Fe?", "Ile wynosi 2 + 2 · 2?", "Stolica Polski to:"};
     const QString aikenMessage = QStringLiteral(
-        "Pominięto 1 pytanie, którego nie można zaimportować.\n"
-        "Pytanie 3: poprawna odpowiedź nie należy do pytania");
+        "Z pliku „chemia.txt” można zaimportować 3 pytania. Pominięto 1 pytanie.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 3 („Pytanie bez odpowiedzi poprawnej”): poprawna odpowiedź nie należy do pytania.");
     const QStringList giftItems{"W którym roku odbył się chrzest Polski?",
                                 "Która stolica była pierwsza: Gniezno czy Kraków?",
                                 "Pierwszą stolicą Polski było _____ według tradycji.",
                                 "Znaki specjalne: ~ = # { } \\ i €"};
     const QString giftMessage = QStringLiteral(
-        "Pominięto 6 pytań, których nie można zaimportować.\n"
-        "Pytanie 3: pytanie prawda/fałsz\nPytanie 4: pytanie otwarte (esej)\n"
-        "Pytanie 5: pytanie na dopasowanie\nPytanie 6: pytanie numeryczne\n"
-        "Pytanie 7: pytanie z krótką odpowiedzią\n"
-        "Pytanie 9: pytanie z kilkoma poprawnymi odpowiedziami");
+        "Z pliku „%1” można zaimportować 4 pytania. Pominięto 6 pytań. Ze stratą: 2 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 3 („Grunwald”): pytanie prawda/fałsz.\n"
+        "Pytanie 4 („Esej”): pytanie otwarte (esej).\n"
+        "Pytanie 5 („Dopasowanie”): pytanie na dopasowanie.\n"
+        "Pytanie 6 („Rok”): pytanie numeryczne.\n"
+        "Pytanie 7 („Krótka”): pytanie z krótką odpowiedzią.\n"
+        "Pytanie 9 („Kilka”): pytanie z kilkoma poprawnymi odpowiedziami.\n"
+        "\n"
+        "Pytania zaimportowane ze stratą:\n"
+        "Pytanie 1 („Chrzest Polski”): punktację częściową odpowiedzi (-50 %) zamieniono na 0.\n"
+        "Pytanie 2 („Stolica”): punktację częściową odpowiedzi (50 %) zamieniono na 0.");
     QTest::newRow("moodle xml by its name") << "moodle-quiz.xml" << "bank.xml" << "" << "Komórka i tkanki"
-                                            << xmlItems << QStringList{xmlMessage};
+                                            << xmlItems << QStringList{xmlMessage.arg("bank.xml")};
     QTest::newRow("moodle xml by the filter") << "moodle-quiz.xml" << "bank.dat" << "Moodle XML (*.xml)"
-                                              << "Komórka i tkanki" << xmlItems << QStringList{xmlMessage};
+                                              << "Komórka i tkanki" << xmlItems << QStringList{xmlMessage.arg("bank.dat")};
     QTest::newRow("gift by its name") << "platform.gift" << "historia.gift" << "" << "Średniowiecze"
-        << giftItems << QStringList{giftMessage};
+        << giftItems << QStringList{giftMessage.arg("historia.gift")};
     QTest::newRow("gift in a .txt file") << "platform.gift" << "historia.txt" << "" << "Średniowiecze"
-        << giftItems << QStringList{giftMessage};
+        << giftItems << QStringList{giftMessage.arg("historia.txt")};
     QTest::newRow("aiken in a .txt file") << "platform-aiken.txt" << "chemia.txt" << "" << "chemia"
                                           << aikenItems << QStringList{aikenMessage};
     QTest::newRow("aiken by the filter") << "platform-aiken.txt" << "chemia.txt" << "Aiken (*.txt)" << "chemia"
@@ -332,7 +397,7 @@ void tst_ExchangeFiles::importReadsEachFormat()
     QFETCH(QString, filter);
     QFETCH(QString, title);
     QFETCH(QStringList, items);
-    QFETCH(QStringList, messages);
+    QFETCH(QStringList, reports);
     openTest(QStringLiteral("Próba"), {{1, 0, 0}});
     enterQuestions();
     m_window->prompts.openAnswers << fixtureCopy(fixture, name);
@@ -341,7 +406,8 @@ void tst_ExchangeFiles::importReadsEachFormat()
     QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
 
     QCOMPARE(m_window->prompts.errors, QStringList());
-    QCOMPARE(m_window->prompts.messages, messages);
+    QCOMPARE(m_window->prompts.messages, QStringList());
+    QCOMPARE(m_window->prompts.reports, reports);
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
     QCOMPARE(FromCp1250(m_window->form->ImportSource->Title), title);
     QStringList shown;
@@ -380,17 +446,55 @@ void tst_ExchangeFiles::importedQuestionsAreFaithfulCopies()
     QCOMPARE(test.Questions[2]->Answers[1]->Text, std::string("Nie\r\nna pewno"));
 }
 
-void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor()
+void tst_ExchangeFiles::previewShowsAnswersWithoutTheirMarkupPrefixes()
 {
     openTest(QStringLiteral("Próba"), {{1, 0, 0}});
     enterQuestions();
-    const QString path = m_window->dir.filePath(QStringLiteral("eseje.gift"));
-    WriteBytes(path, "::E1:: Opisz Wisłę.{}\n\n::E2:: Prawda?{T}\n");
+    m_window->prompts.openAnswers << fixtureCopy(QStringLiteral("gift-prefixes.gift"), QStringLiteral("niebo.gift"));
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
+    importList()->setFocus();
+    importList()->setCurrentRow(0);
+    const QString preview = m_window->child<QTextBrowser>("txtImportPreview")->toPlainText();
+    QVERIFY2(preview.contains(QStringLiteral("A) niebieskiego")), qPrintable(preview));
+    QVERIFY2(preview.contains(QStringLiteral("B) zielonego")), qPrintable(preview));
+    QVERIFY2(!preview.contains(QLatin1Char('[')) && !preview.contains(QLatin1Char('<')), qPrintable(preview));
+}
+
+void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("gift essays") << QString() << "eseje.gift" << QStringLiteral(
+        "W pliku „eseje.gift” nie ma pytań jednokrotnego wyboru, które można zaimportować. Pominięto 2 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 1 („E1”): pytanie otwarte (esej).\n"
+        "Pytanie 2 („E2”): pytanie prawda/fałsz.");
+    QTest::newRow("moodle xml of other kinds") << "moodle-nothing-usable.xml" << "fizyka.xml" << QStringLiteral(
+        "W pliku „fizyka.xml” nie ma pytań jednokrotnego wyboru, które można zaimportować. Pominięto 4 pytania.\n"
+        "Pominięte pytania:\n"
+        "Pytanie 1 („Prędkość światła”): pytanie prawda/fałsz.\n"
+        "Pytanie 2 („Zasady dynamiki”): pytanie otwarte (esej).\n"
+        "Pytanie 3 („Jednostki”): pytanie z kilkoma poprawnymi odpowiedziami.\n"
+        "Pytanie 4 („Dwie pełne”): pytanie z kilkoma poprawnymi odpowiedziami.");
+}
+
+void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(QString, report);
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}});
+    enterQuestions();
+    QString path = m_window->dir.filePath(name);
+    if (fixture.isEmpty())
+        WriteBytes(path, "::E1:: Opisz Wisłę.{}\n\n::E2:: Prawda?{T}\n");
+    else
+        path = fixtureCopy(fixture, name);
     m_window->prompts.openAnswers << path;
     QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
-    QCOMPARE(m_window->prompts.messages,
-             QStringList{QStringLiteral(
-                 "W pliku „eseje.gift” nie ma pytań jednokrotnego wyboru, które można zaimportować.")});
+    QCOMPARE(m_window->prompts.reports, QStringList{report});
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
     QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
@@ -408,6 +512,127 @@ void tst_ExchangeFiles::fileOfAnotherFormatShowsTheErrorAndStays()
              qPrintable(m_window->prompts.errors.first()));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
+}
+
+void tst_ExchangeFiles::realOpenDialogsTakeATypedNameOfNoFile_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::newRow("open a test") << false;
+    QTest::newRow("import questions") << true;
+}
+
+void tst_ExchangeFiles::realOpenDialogsTakeATypedNameOfNoFile()
+{
+    // Both open dialogs take a typed name alike; what is wrong with the
+    // file is told when it is read.
+    QFETCH(bool, import);
+    const QString folder = m_window->dir.path();
+    WhenModalShown([](QDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            dialog->reject();
+            return;
+        }
+        name->setText(QStringLiteral("brak.gift"));
+        // A dialog that refuses the name says so in a box of its own, which
+        // runs its own event loop: the box is closed from there, then the
+        // dialog, so that the comparison below fails instead of hanging.
+        QTimer::singleShot(0, dialog, [dialog] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box && box != dialog)
+                box->reject();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QString filter;
+    const QString chosen = import ? m_window->prompts.Prompts::OpenImportFileName(m_window->form.get(), folder, {},
+                                                                                 ImportFilters(), filter)
+                                  : m_window->prompts.Prompts::OpenTestFileName(m_window->form.get(), folder, {});
+    QCOMPARE(chosen, QDir(folder).filePath(QStringLiteral("brak.gift")));
+}
+
+void tst_ExchangeFiles::importOfNoFileShowsTheErrorAndStays()
+{
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}});
+    enterQuestions();
+    const QString missing = m_window->dir.filePath(QStringLiteral("brak.gift"));
+    m_window->prompts.openAnswers << missing;
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(m_window->prompts.errors.size(), 1);
+    QVERIFY2(m_window->prompts.errors.first().startsWith(QStringLiteral("Cannot open file ")),
+             qPrintable(m_window->prompts.errors.first()));
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
+    QVERIFY(!m_window->form->ImportSource);
+}
+
+void tst_ExchangeFiles::importFindsATestNamedWithoutItsExtension()
+{
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}, {0, 1, 0}});
+    enterQuestions();
+    m_window->prompts.openAnswers << m_testPath.chopped(int(QStringLiteral(".test").size()));
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
+    QCOMPARE(importList()->count(), 2);
+}
+
+void tst_ExchangeFiles::importDialogStartsWhereTheLastSourceCameFrom()
+{
+    openTest(QStringLiteral("Próba"), {{1, 0, 0}});
+    enterQuestions();
+    QVERIFY(QDir(m_window->dir.path()).mkdir(QStringLiteral("Pobrane")));
+    m_window->prompts.openAnswers << fixtureCopy(QStringLiteral("platform-aiken.txt"), QStringLiteral("Pobrane/a.txt"));
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(QDir(m_window->prompts.openFolder), QDir(m_window->form->TestsFolder));
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::ImportPage));
+    QTest::mouseClick(child("imgAnuluj"), Qt::LeftButton);
+
+    // Cancelled, the dialog changes nothing: the next one starts there too.
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QTest::mouseClick(child("imgImportQuestion"), Qt::LeftButton);
+    QCOMPARE(QDir(m_window->prompts.openFolder), QDir(m_window->dir.filePath(QStringLiteral("Pobrane"))));
+    QCOMPARE(m_window->prompts.openProposal, QStringLiteral("a.txt"));
+}
+
+void tst_ExchangeFiles::reportOfAnImportScrollsAndTakesTheKeyboard()
+{
+    // Forty questions left out: the list is longer than the window, and
+    // every one of them is in it.
+    std::string gift;
+    for (int i = 1; i <= 40; ++i)
+        gift += "::E" + std::to_string(i) + ":: Opisz temat " + std::to_string(i) + ".{}\n\n";
+    gift += "::Dobre:: Ile to 2+2?{=4 ~5}\n";
+    TTest source;
+    TImportReport report;
+    ImportTest(gift, TExchangeFormat::Gift, source, report);
+    const ImportMessage message = ImportReportMessage(report, int(source.Questions.size()), QStringLiteral("a.gift"));
+    QCOMPARE(message.Details.count(QStringLiteral("pytanie otwarte (esej)")), 40);
+
+    QString shown;
+    bool scrolls = false;
+    bool focusOnOk = false;
+    bool reachedByTab = false;
+    WhenModalShown([&](QDialog* dialog) {
+        auto* details = dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtDetails"));
+        if (!details) {
+            dialog->reject();
+            return;
+        }
+        shown = details->toPlainText();
+        scrolls = details->verticalScrollBar()->maximum() > 0;
+        focusOnOk = qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reachedByTab = QApplication::focusWidget() == details;
+        QTest::keyClick(details, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    m_window->prompts.Prompts::Report(m_window->form.get(), message.Summary, message.Details);
+    QCOMPARE(shown, message.Details);
+    QVERIFY(scrolls);
+    QVERIFY(focusOnOk);
+    QVERIFY(reachedByTab);
 }
 
 QTEST_MAIN(tst_ExchangeFiles)

@@ -337,6 +337,9 @@ void tst_Import::copiesQuestionsFaithfully()
     TQuestion* four = source.AddQuestion();
     four->AddAnswer()->Text = "Odpowied\x9F D";
     four->GetAnswer(3)->Score = 2;
+    TQuestion* ten = source.AddQuestion();
+    while (ten->Answers.size() < 10)
+        ten->AddAnswer()->Text = "Odpowied\x9F " + std::to_string(ten->Answers.size());
     const QString path = m_window->dir.filePath(QStringLiteral("Różne.test"));
     WriteTestFile(source, path);
 
@@ -344,12 +347,13 @@ void tst_Import::copiesQuestionsFaithfully()
     chooseSource(path);
     tick(0);
     tick(1);
+    tick(2);
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
     // Showing the copies in the editor changed nothing either.
     const TTest& test = *m_window->form->CurrentTest;
-    QCOMPARE(test.QuestionCount, 2);
-    for (int i = 0; i < 2; ++i) {
+    QCOMPARE(test.QuestionCount, 3);
+    for (int i = 0; i < 3; ++i) {
         const TQuestion& copy = *test.Questions[std::size_t(i)];
         const TQuestion& original = *source.Questions[std::size_t(i)];
         QCOMPARE(copy.Text, original.Text);

@@ -36,6 +36,7 @@ private slots:
     void openingAppendsTheMissingExtension();
     void unreadableFileLeavesTheStartPage();
     void unreadableThresholdStillOpens();
+    void showsTheTestsFolder_data();
     void showsTheTestsFolder();
 
 private:
@@ -275,13 +276,27 @@ void tst_StartPage::unreadableThresholdStillOpens()
     QCOMPARE(m_window->form->CurrentTest->Ranges[0]->UpperBound, std::string("59"));
 }
 
+void tst_StartPage::showsTheTestsFolder_data()
+{
+    QTest::addColumn<bool>("fileManager");
+    QTest::newRow("the desktop has a file manager") << true;
+    QTest::newRow("the desktop has none") << false;
+}
+
 void tst_StartPage::showsTheTestsFolder()
 {
+    QFETCH(bool, fileManager);
+    m_window->prompts.desktopOpensFolders = fileManager;
     QTest::mouseClick(child(m_window->form.get(), "imgOpenFolder"), Qt::LeftButton);
     QCOMPARE(m_window->prompts.openedUrls.size(), 1);
     QVERIFY(m_window->prompts.openedUrls.first().isLocalFile());
     QCOMPARE(QDir::cleanPath(m_window->prompts.openedUrls.first().toLocalFile()),
              QDir::cleanPath(m_window->dir.path()));
+    // Without one, the user is told where the tests are.
+    const QStringList told{QStringLiteral("Nie można otworzyć folderu z testami: nie znaleziono programu do "
+                                          "przeglądania plików. Testy są w folderze:\n")
+                           + QDir::toNativeSeparators(QDir::cleanPath(m_window->dir.path()))};
+    QCOMPARE(m_window->prompts.messages, fileManager ? QStringList() : told);
 }
 
 QTEST_MAIN(tst_StartPage)

@@ -26,18 +26,16 @@ std::string ToCp1250(const QString& text)
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+        char32_t c = text.at(i).unicode();
         if (c == '\n' || c == 0x2028 || c == 0x2029) {
             bytes += "\r\n";
-        } else if (QChar::isHighSurrogate(c)) {
-            // One character outside the code page, however many units it takes.
-            if (i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
-                ++i;
-            bytes += '?';
-        } else {
-            const unsigned char b = UnicodeToCp1250(c);
-            bytes += b ? static_cast<char>(b) : '?';
+            continue;
         }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        // A lone surrogate is no character: the code page has no byte for it
+        // and it has no look-alike, so it becomes "?" as well.
+        AppendCp1250(bytes, c);
     }
     return bytes;
 }

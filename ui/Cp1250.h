@@ -8,5 +8,6 @@
 // Windows-1250 bytes to text; CR LF (and a lone CR) become "\n".
 QString FromCp1250(const std::string& bytes);
 // Text to Windows-1250 bytes; "\n" becomes CR LF. A character the code page
-// cannot hold becomes "?", never a control byte.
+// lacks is written as its look-alike ("<=" for "≤"); one without becomes "?",
+// never a control byte.
 std::string ToCp1250(const QString& text);

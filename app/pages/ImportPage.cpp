@@ -215,11 +215,17 @@ void TForm1::ShowImportPreview()
 
 QString TForm1::AskImportFileName(QString& filter)
 {
-    QString path = Prompts::Current().OpenImportFileName(this, TestsFolder, LastOpenedFileName,
-                                                         ImportFilters(), filter);
+    const QString folder = LastImportFolder.isEmpty() ? TestsFolder : LastImportFolder;
+    QString path = Prompts::Current().OpenImportFileName(this, folder, LastOpenedFileName, ImportFilters(), filter);
     if (path.isEmpty())
         return path;
+    // A test named without its extension is found as "Otwórz test" finds it.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path) && IsOwnTestFile(path, filter))
+        path += QStringLiteral(".test");
     LastOpenedFileName = QFileInfo(path).fileName();
+    // Sources are often taken one after another from one folder, such as
+    // a platform's downloads.
+    LastImportFolder = QFileInfo(path).absolutePath();
     return path;
 }
 
@@ -230,16 +236,16 @@ std::unique_ptr<TTest> TForm1::ReadImportSource(const QString& path, const QStri
     const TFileBytes bytes = ReadRegularFile(path);
     const std::optional<TExchangeFormat> format = ImportFormatOf(path, filter, bytes.View());
     auto source = std::make_unique<TTest>();
-    std::vector<std::string> notes;
-    ImportTest(std::string(bytes.View()), *format, *source, notes);
-    if (source->Questions.empty()) {
-        Prompts::Current().Message(
-            this, QStringLiteral("W pliku „%1” nie ma pytań jednokrotnego wyboru, które można zaimportować.")
-                      .arg(QFileInfo(path).fileName()));
+    TImportReport report;
+    ImportTest(std::string(bytes.View()), *format, *source, report);
+    const int imported = int(source->Questions.size());
+    const ImportMessage message = ImportReportMessage(report, imported, QFileInfo(path).fileName());
+    if (message.Details.isEmpty() && !message.Summary.isEmpty())
+        Prompts::Current().Message(this, message.Summary);
+    else if (!message.Details.isEmpty())
+        Prompts::Current().Report(this, message.Summary, message.Details);
+    if (imported == 0)
         return nullptr;
-    }
-    if (!notes.empty())
-        Prompts::Current().Message(this, LeftOutQuestionsMessage(notes));
     // A file without a category is known by its name.
     if (source->Title.empty())
         source->Title = ToCp1250(QFileInfo(path).completeBaseName());

@@ -127,5 +127,11 @@ void TForm1::cmdNewTest()
 
 void TForm1::imgOpenFolderClick()
 {
-    Prompts::Current().OpenUrl(QUrl::fromLocalFile(TestsFolder));
+    // A desktop without a file manager fails with no more than a line on
+    // the console: the user learns where the tests are instead.
+    if (Prompts::Current().OpenUrl(QUrl::fromLocalFile(TestsFolder)))
+        return;
+    Prompts::Current().Message(this, QStringLiteral("Nie można otworzyć folderu z testami: nie znaleziono "
+                                                    "programu do przeglądania plików. Testy są w folderze:\n%1")
+                                         .arg(QDir::toNativeSeparators(QDir::cleanPath(TestsFolder))));
 }

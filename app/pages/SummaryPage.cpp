@@ -258,7 +258,13 @@ void TForm1::imgEksportujClick()
         return;
     const TExchangeFormat format = ExportFormatAt(filter);
     std::vector<int32_t> skipped;
-    WriteExportFile(path, ExportTest(*CurrentTest, format, skipped));
+    const std::string exported = ExportTest(*CurrentTest, format, skipped);
+    // A file without a single question would only mislead whoever imports it.
+    if (skipped.size() == CurrentTest->Questions.size()) {
+        Prompts::Current().Message(this, NothingToExportMessage(*CurrentTest, format, skipped));
+        return;
+    }
+    WriteExportFile(path, exported);
     Prompts::Current().Message(
         this, skipped.empty()
                   ? QStringLiteral("Wyeksportowano test do pliku „%1”.").arg(QFileInfo(path).fileName())

@@ -20,6 +20,7 @@ public:
 
     // What the program showed.
     QStringList messages;
+    QStringList reports;  // the summary, a line break, then the details
     QStringList errors;
     QStringList questions;
     QList<QUrl> openedUrls;
@@ -39,12 +40,17 @@ public:
     QStringList saveAnswers;
     QList<bool> confirmAnswers;
     bool desktopOpensTests = true;  // the desktop has a program for tests
+    bool desktopOpensFolders = true;  // the desktop has a file manager
     bool programsStart = true;
     // The print options chosen, taken in order; an empty queue takes the
     // proposal as it stands ("ok"), a null entry cancels.
     QList<std::optional<PrintOptions>> printOptionsAnswers;
 
     void Message(QWidget*, const QString& text) override { messages << text; }
+    void Report(QWidget*, const QString& summary, const QString& details) override
+    {
+        reports << summary + QLatin1Char('\n') + details;
+    }
     void Error(QWidget*, const QString& text) override { errors << text; }
     bool Confirm(QWidget*, const QString& text) override
     {
@@ -90,7 +96,11 @@ public:
             filterIndex = exportFilterAnswers.takeFirst();
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    void OpenUrl(const QUrl& url) override { openedUrls << url; }
+    bool OpenUrl(const QUrl& url) override
+    {
+        openedUrls << url;
+        return desktopOpensFolders;
+    }
     bool OpenTestWithDesktop(const QString& path) override
     {
         desktopTests << path;
