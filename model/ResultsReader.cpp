@@ -10,10 +10,20 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
+// Lower case for ASCII and the Polish letters, which is all a header of a
+// results file holds.
 std::string Lower(std::string text)
 {
+    static const char* const kPolish[][2] = {
+        {"\xC4\x84", "\xC4\x85"}, {"\xC4\x86", "\xC4\x87"}, {"\xC4\x98", "\xC4\x99"},
+        {"\xC5\x81", "\xC5\x82"}, {"\xC5\x83", "\xC5\x84"}, {"\xC3\x93", "\xC3\xB3"},
+        {"\xC5\x9A", "\xC5\x9B"}, {"\xC5\xB9", "\xC5\xBA"}, {"\xC5\xBB", "\xC5\xBC"}};
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const auto& letter : kPolish)
+        for (size_t at = text.find(letter[0]); at != std::string::npos; at = text.find(letter[0], at + 2))
+            text.replace(at, 2, letter[1]);
     return text;
 }
 
