@@ -95,6 +95,8 @@ void TForm1::BuildSummaryPage()
     OnClick(AddButton(upper, jvpnl6, "imgEksportuj", "eksportuj", QStringLiteral("eksportuj"),
                       {496, 89}),
             &TForm1::imgEksportujClick);
+    OnClick(AddButton(upper, jvpnl6, "imgWyniki", "wyniki", QStringLiteral("wyniki"), {656, 89}),
+            &TForm1::imgWynikiClick);
 
     jvpnl5 = new HoverPanel(ts5);
     jvpnl5->setObjectName(QStringLiteral("jvpnl5"));
