@@ -9,6 +9,7 @@
 #include "model/Scoring.h"
 #include "ui/Cp1250.h"
 
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -179,8 +180,16 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(tblQuestions, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { tblQuestionsDoubleClick(row); });
-    connect(tblQuestions, &QTableWidget::activated, this,
-            [this](const QModelIndex& index) { tblQuestionsDoubleClick(index.row()); });
+    // Enter does from the keyboard what the double click does. Not the
+    // view's "activated": on desktops set to open on a single click, that
+    // would leave the view at every click.
+    auto* openQuestion = new QAction(tblQuestions);
+    openQuestion->setObjectName(QStringLiteral("actOpenQuestion"));
+    openQuestion->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    openQuestion->setShortcutContext(Qt::WidgetShortcut);
+    tblQuestions->addAction(openQuestion);
+    connect(openQuestion, &QAction::triggered, this,
+            [this] { tblQuestionsDoubleClick(tblQuestions->currentRow()); });
 
     const QString own = DefaultResultsPath(testPath);
     m_defaultFileMissing = !QFileInfo::exists(own);
