@@ -75,9 +75,10 @@ QString PercentText(double fraction)
 
 QStringList QuestionFlags(const TItemStats& item, const std::vector<int>& correct, int attempts)
 {
-    QStringList flags;
+    // Without a right answer nothing else about the question means much.
     if (correct.empty())
-        flags << QStringLiteral("żadna odpowiedź nie daje punktów");
+        return {QStringLiteral("żadna odpowiedź nie daje punktów")};
+    QStringList flags;
     if (attempts == 0)
         return flags;
     if (item.Facility >= kTooEasy)
@@ -98,7 +99,7 @@ QStringList QuestionFlags(const TItemStats& item, const std::vector<int>& correc
         const double share = item.AnswerShares[static_cast<size_t>(answer)];
         // A wrong answer that draws many, or more than the right one, is
         // often a question read another way than meant.
-        if (share >= kDrawingDistractor || (share > rightShare && !correct.empty()))
+        if (share >= kDrawingDistractor || share > rightShare)
             flags << QStringLiteral("odpowiedź %1 wybrało %2 – sprawdź treść")
                          .arg(Letter(answer), PercentText(share));
         else if (share == 0)

@@ -191,9 +191,10 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     connect(openQuestion, &QAction::triggered, this,
             [this] { tblQuestionsDoubleClick(tblQuestions->currentRow()); });
 
-    const QString own = DefaultResultsPath(testPath);
-    m_defaultFileMissing = !QFileInfo::exists(own);
-    if (!m_defaultFileMissing)
+    // A test never saved has no results file of its own yet.
+    const QString own = testPath.isEmpty() ? QString() : DefaultResultsPath(testPath);
+    m_defaultFileMissing = !own.isEmpty() && !QFileInfo::exists(own);
+    if (!own.isEmpty() && !m_defaultFileMissing)
         m_results.AddFile(own);
     ShowResults();
 }

@@ -99,7 +99,10 @@ char SeparatorOf(const std::string& text)
 class TRecordReader
 {
 public:
-    TRecordReader(const std::string& text, char separator) : m_text(text), m_separator(separator) {}
+    TRecordReader(const std::string& text, char separator, int firstLine)
+        : m_text(text), m_separator(separator), m_line(firstLine)
+    {
+    }
 
     bool AtEnd() const { return m_at >= m_text.size(); }
     int Line() const { return m_line; }
@@ -151,7 +154,7 @@ private:
     const std::string& m_text;
     const char m_separator;
     size_t m_at = 0;
-    int m_line = 1;
+    int m_line;
 };
 
 // A spreadsheet runs a text beginning like a formula; the runner puts an
@@ -243,14 +246,23 @@ std::string TResultRow::ExtraValue(const std::string& header) const
 void TResultsTable::AddFile(const std::string& bytes, const std::string& file)
 {
     ++Files;
-    const std::string text = DecodedText(bytes);
-    TRecordReader reader(text, SeparatorOf(text));
+    std::string text = DecodedText(bytes);
+    // Excel names its separator in a first line of its own: "sep=;".
+    int skipped = 0;
+    char separator = 0;
+    if (Lower(text.substr(0, 4)) == "sep=" && text.size() > 4) {
+        separator = text[4];
+        const size_t end = text.find('\n');
+        text.erase(0, end == std::string::npos ? text.size() : end + 1);
+        skipped = 1;
+    }
+    TRecordReader reader(text, separator ? separator : SeparatorOf(text), 1 + skipped);
     std::vector<std::string> headers;
     std::string reason;
     if (!reader.Next(headers, reason)
         || std::none_of(headers.begin(), headers.end(),
                         [](const std::string& h) { return ColumnOf(h) == TColumn::Choices; })) {
-        Problems.push_back({file, 1, "to nie jest plik wynik\xc3\xb3w: pierwszy wiersz nie ma kolumny "
+        Problems.push_back({file, 1 + skipped, "to nie jest plik wynik\xc3\xb3w: pierwszy wiersz nie ma kolumny "
                                      "\xe2\x80\x9eOdpowiedzi\xe2\x80\x9d"});
         return;
     }

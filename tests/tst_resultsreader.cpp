@@ -73,6 +73,8 @@ void tst_ResultsReader::files_data()
         << QByteArray("Data i godzina,Imi\xc4\x99 i nazwisko,Klasa,Punkty,Maksimum,Procent,Ocena,Odpowiedzi\r\n"
                       "t,\"Kowalski, \"\"Jan\"\"\",3b,1,2,50,,\"A,B\"\r\n")
         << QStringList{"Kowalski, \"Jan\""} << QStringList{"A,B"} << QStringList{};
+    QTest::newRow("Excel's separator line") << "sep=,\r\n" + QByteArray(header).replace(';', ',') + "t,Ala,3b,1,2,50,,\"A,B\"\r\nt,Ola\r\n"
+        << QStringList{"Ala"} << QStringList{"A,B"} << QStringList{QStringLiteral("4: za mało pól: 2 zamiast 8")};
     QTest::newRow("Windows-1250 from an older spreadsheet")
         << QByteArray("Data i godzina;Imi\xea i nazwisko;Klasa;Punkty;Maksimum;Procent;Ocena;Odpowiedzi\r\n"
                       "t;Za\xbf\xf3\xb3\xe6 G\xea\x9cl\xb9;3b;1;2;50;;A,B\r\n")

@@ -4,6 +4,7 @@
 // report and statistics.
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "app/ResultsReading.h"
 #include "app/ResultsView.h"
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
@@ -75,6 +76,8 @@ private slots:
 
     void tellsWhatItReadAndCouldNot();
     void classTableSortsByPoints();
+    void flags_data();
+    void flags();
     void questionFiguresAndFlags_data();
     void questionFiguresAndFlags();
     void testStatisticsInWords();
@@ -177,6 +180,45 @@ void tst_ResultsView::classTableSortsByPoints()
     QCOMPARE(grades->item(0, 0)->text(), QStringLiteral("Test niezaliczony"));
     QCOMPARE(grades->item(0, 1)->text(), QStringLiteral("2"));
     QCOMPARE(grades->item(1, 2)->text(), QStringLiteral("60 %"));
+}
+
+void tst_ResultsView::flags_data()
+{
+    QTest::addColumn<double>("facility");
+    QTest::addColumn<double>("discrimination");
+    QTest::addColumn<QList<double>>("shares");
+    QTest::addColumn<QList<int>>("correct");
+    QTest::addColumn<QString>("flags");
+
+    const double undefined = qQNaN();
+    QTest::newRow("good question") << 0.5 << 0.4 << QList<double>{0.5, 0.2, 0.3, 0} << QList<int>{0} << QString();
+    QTest::newRow("too hard") << 0.0 << undefined << QList<double>{0, 0.5, 0.5, 0} << QList<int>{0}
+        << QStringLiteral("za trudne; odpowiedź B wybrało 50 % – sprawdź treść; odpowiedź C wybrało 50 % – sprawdź treść");
+    QTest::newRow("weaker do better") << 0.5 << -0.3 << QList<double>{0.5, 0.3, 0.2, 0} << QList<int>{0}
+        << QStringLiteral("słabsi odpowiadają lepiej niż mocniejsi – sprawdź klucz");
+    QTest::newRow("wrong answers drawing more than the right one")
+        << 0.25 << 0.5 << QList<double>{0.25, 0.35, 0.3, 0.1} << QList<int>{0}
+        << QStringLiteral("odpowiedź B wybrało 35 % – sprawdź treść; odpowiedź C wybrało 30 % – sprawdź treść");
+    QTest::newRow("right answer last") << 0.6 << 0.3 << QList<double>{0.4, 0, 0.6, 0} << QList<int>{2}
+        << QStringLiteral("odpowiedź A wybrało 40 % – sprawdź treść; nikt nie wybrał B");
+    QTest::newRow("no answer scores") << undefined << undefined << QList<double>{0.5, 0.5, 0, 0} << QList<int>{}
+        << QStringLiteral("żadna odpowiedź nie daje punktów");
+}
+
+void tst_ResultsView::flags()
+{
+    QFETCH(double, facility);
+    QFETCH(double, discrimination);
+    QFETCH(QList<double>, shares);
+    QFETCH(QList<int>, correct);
+    QFETCH(QString, flags);
+
+    TItemStats item{};
+    item.Facility = facility;
+    item.DiscriminationIndex = discrimination;
+    item.AnswerShares.assign(shares.begin(), shares.end());
+    QCOMPARE(QuestionFlags(item, std::vector<int>(correct.begin(), correct.end()), 20).join(QStringLiteral("; ")),
+             flags);
 }
 
 void tst_ResultsView::questionFiguresAndFlags_data()
