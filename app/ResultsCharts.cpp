@@ -64,9 +64,11 @@ QChart* ResultsHistogram(const std::vector<TResultRow>& rows, const QStringList&
     chart->addSeries(series);
     QStringList bands;
     for (int band = 0; band < kBands; ++band)
-        bands << QStringLiteral("%1–%2").arg(band * 10).arg(band == kBands - 1 ? 100 : band * 10 + 9);
+        bands << QString::number(band * 10);
     auto* categories = new QBarCategoryAxis(chart);
     categories->append(bands);
+    // Each band is named by where it starts: a narrow chart cuts longer names.
+    categories->setTitleText(QStringLiteral("procent punktów, od … (co 10; 90: do 100)"));
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     int highest = 1;
@@ -76,7 +78,12 @@ QChart* ResultsHistogram(const std::vector<TResultRow>& rows, const QStringList&
             count += BandOf(row.Percent) == band;
         highest = std::max(highest, count);
     }
-    series->attachAxis(Axis(chart, QStringLiteral("uczniów"), 0, highest, Qt::AlignLeft));
+    QValueAxis* count = Axis(chart, QStringLiteral("uczniów"), 0, highest, Qt::AlignLeft);
+    // Whole students only, and no more than about ten lines.
+    count->setTickType(QValueAxis::TicksDynamic);
+    count->setTickAnchor(0);
+    count->setTickInterval(std::max(1, (highest + 9) / 10));
+    series->attachAxis(count);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
 }
@@ -87,12 +94,12 @@ QChart* QuestionMap(const TTestStats& stats)
     chart->setTitle(QStringLiteral("Pytania: łatwość i różnicowanie"));
     // The band where a question's facility is about right.
     auto* rightLow = new QLineSeries(chart);
-    rightLow->setName(QStringLiteral("łatwość w normie (35–64 %)"));
+    rightLow->setName(QStringLiteral("łatwość w normie"));
     rightLow->append({{35, -100}, {35, 100}});
     auto* rightHigh = new QLineSeries(chart);
     rightHigh->append({{64, -100}, {64, 100}});
     auto* weak = new QLineSeries(chart);
-    weak->setName(QStringLiteral("granica słabego różnicowania (20 %)"));
+    weak->setName(QStringLiteral("słabe różnicowanie"));
     weak->append({{0, 20}, {100, 20}});
     auto* questions = new QScatterSeries(chart);
     questions->setName(QStringLiteral("pytanie"));

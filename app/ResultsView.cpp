@@ -67,6 +67,7 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& access
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 
