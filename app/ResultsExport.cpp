@@ -15,12 +15,15 @@
 namespace {
 
 // A field as a spreadsheet reads it back: quoted when it holds the
-// separator, a quote or a line break; a text starting like a formula gets
-// an apostrophe, as in the results file.
+// separator, a quote or a line break; a text (not a number, which may
+// start with a minus) starting like a formula gets an apostrophe, as in the
+// results file.
 std::string CsvField(const QString& text)
 {
     std::string value = text.toStdString();
-    if (!value.empty() && std::string("=+-@").find(value[0]) != std::string::npos && value != "-")
+    bool number = false;
+    text.toLongLong(&number);
+    if (!number && !value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
         value.insert(value.begin(), '\'');
     if (value.find_first_of(";\"\r\n") == std::string::npos)
         return value;

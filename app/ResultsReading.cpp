@@ -38,7 +38,7 @@ QString CicReading(double cic)
 QString SkewnessReading(double skewness)
 {
     if (std::isnan(skewness))
-        return QStringLiteral("nie da się obliczyć (potrzeba co najmniej 3 różnych wyników)");
+        return QStringLiteral("nie da się obliczyć: potrzeba co najmniej 3 podejść o różnych wynikach");
     if (skewness > 0.5)
         return QStringLiteral("więcej wyników niskich: test był raczej trudny");
     if (skewness < -0.5)
@@ -49,7 +49,7 @@ QString SkewnessReading(double skewness)
 QString KurtosisReading(double kurtosis)
 {
     if (std::isnan(kurtosis))
-        return QStringLiteral("nie da się obliczyć (potrzeba co najmniej 4 różnych wyników)");
+        return QStringLiteral("nie da się obliczyć: potrzeba co najmniej 4 podejść o różnych wynikach");
     if (kurtosis > 1)
         return QStringLiteral("wyniki skupione blisko średniej");
     if (kurtosis < -1)

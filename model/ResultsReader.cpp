@@ -68,12 +68,38 @@ TColumn ColumnOf(const std::string& header)
     return TColumn::Extra;
 }
 
-// The file's text in UTF-8: without its byte order mark, and from
-// Windows-1250 when it is no valid UTF-8 (an older spreadsheet's "CSV").
+// UTF-16 little-endian, as a spreadsheet saves "Unicode text", in UTF-8;
+// a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::string& bytes)
+{
+    std::string utf8;
+    const auto unit = [&bytes](size_t at) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[at])
+                                     | static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        char32_t character = unit(at);
+        if (character >= 0xD800 && character < 0xDC00 && at + 3 < bytes.size()
+            && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+            character = 0x10000 + ((character - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (character >= 0xD800 && character < 0xE000) {
+            character = 0xFFFD;
+        }
+        AppendUtf8(utf8, character);
+    }
+    return utf8;
+}
+
+// The file's text in UTF-8: without its byte order mark, from UTF-16 when
+// it starts with that mark, and from Windows-1250 when it is no valid UTF-8
+// (an older spreadsheet's "CSV").
 std::string DecodedText(const std::string& bytes)
 {
     if (bytes.compare(0, kBom.size(), kBom) == 0)
         return bytes.substr(kBom.size());
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0)
+        return Utf16ToUtf8(bytes.substr(2));
     return IsValidUtf8(bytes) ? bytes : Cp1250ToUtf8(bytes);
 }
 

@@ -75,6 +75,10 @@ void tst_ResultsReader::files_data()
         << QStringList{"Kowalski, \"Jan\""} << QStringList{"A,B"} << QStringList{};
     QTest::newRow("Excel's separator line") << "sep=,\r\n" + QByteArray(header).replace(';', ',') + "t,Ala,3b,1,2,50,,\"A,B\"\r\nt,Ola\r\n"
         << QStringList{"Ala"} << QStringList{"A,B"} << QStringList{QStringLiteral("4: za mało pól: 2 zamiast 8")};
+    const QString unicode = QStringLiteral("Imię i nazwisko\tOdpowiedzi\r\nŻaneta 😀\tA,B\r\n");
+    QTest::newRow("UTF-16 with tabs, as \"Unicode text\"")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(unicode.utf16()), 2 * unicode.size())
+        << QStringList{QStringLiteral("Żaneta 😀")} << QStringList{"A,B"} << QStringList{};
     QTest::newRow("Windows-1250 from an older spreadsheet")
         << QByteArray("Data i godzina;Imi\xea i nazwisko;Klasa;Punkty;Maksimum;Procent;Ocena;Odpowiedzi\r\n"
                       "t;Za\xbf\xf3\xb3\xe6 G\xea\x9cl\xb9;3b;1;2;50;;A,B\r\n")
