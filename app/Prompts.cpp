@@ -150,6 +150,15 @@ QString Prompts::OpenImportFileName(QWidget* parent, const QString& folder, cons
     return path;
 }
 
+QStringList Prompts::OpenResultsFileNames(QWidget* parent, const QString& folder)
+{
+    QFileDialog dialog(parent, QStringLiteral("Dodaj pliki z wynikami"), folder,
+                       QStringLiteral("Wyniki (*.csv);;Wszystkie pliki (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString Prompts::SaveExportFileName(QWidget* parent, const QString& folder, const QStringList& filters,
                                     const QStringList& fileNames, int& filterIndex)
 {

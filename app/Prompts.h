@@ -41,6 +41,9 @@ public:
     virtual QString OpenImportFileName(QWidget* parent, const QString& folder,
                                        const QString& fileName, const QStringList& filters,
                                        QString& chosenFilter);
+    // The open dialog of results files (CSV), several of them at once,
+    // starting in `folder`; the chosen paths, or none when cancelled.
+    virtual QStringList OpenResultsFileNames(QWidget* parent, const QString& folder);
     // The save dialog of an export, asking before overwriting: one filter
     // per format with the name proposed for it, `filterIndex` chosen first.
     // The chosen path, or empty when cancelled; the index of the filter in

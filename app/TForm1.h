@@ -83,6 +83,9 @@ public:
     void imgDrukujTestClick();
     void imgEksportujClick();
     void imgKluczDrukujClick();
+    // The results view and the question it asks to see (pages/ResultsButton.cpp).
+    void imgWynikiClick();
+    void ShowQuestion(int index);
 
     // Properties page (pages/PropertiesPage.cpp).
     void ShowTitleAndDescription();

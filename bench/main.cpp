@@ -14,6 +14,7 @@
 #include "app/Prompts.h"
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
+#include "model/ItemAnalysis.h"
 #include "ui/QuestionItemDelegate.h"
 #include "ui/QuestionList.h"
 
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -199,6 +201,7 @@ public:
 
     void Size(int questions);
     void Startup();
+    void Analysis();
     QJsonDocument Json() const;
 
 private:
@@ -458,6 +461,20 @@ void Bench::Size(int questions)
     }, [&] { Click(&form, "imgImportuj"); });
 }
 
+void Bench::Analysis()
+{
+    // A lab's results: 1,000 attempts at a test of 200 questions, answers
+    // drawn at random, a quarter of them left unanswered.
+    const auto test = GenerateTest(200, 200);
+    std::mt19937 random(200);
+    std::vector<std::vector<int>> chosen(1000, std::vector<int>(200));
+    for (std::vector<int>& attempt : chosen)
+        for (int& choice : attempt)
+            choice = int(random() % 4) - 1;
+    TTestStats stats{};
+    Run(QStringLiteral("analyse_1000x200"), 200, nullptr, [&] { stats = AnalyseResults(*test, chosen); });
+}
+
 QJsonDocument Bench::Json() const
 {
     QJsonArray results;
@@ -506,6 +523,7 @@ int main(int argc, char* argv[])
     bench.Startup();
     for (const int questions : sizes)
         bench.Size(questions);
+    bench.Analysis();
 
     const QJsonDocument json = bench.Json();
     const QJsonObject resident = json.object().value("rss_on_import_page_mb").toObject();

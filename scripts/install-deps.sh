@@ -9,7 +9,7 @@ packages=(
     fonts-open-sans fonts-dejavu-core
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick poppler-utils shared-mime-info
     clang libclang-rt-14-dev llvm
-    qt6-charts-dev libopencv-dev libzxing-dev libqrencode-dev libpoppler-qt6-dev
+    qt6-charts-dev libqt6opengl6-dev libopencv-dev libzxing-dev libqrencode-dev libpoppler-qt6-dev
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 qt6-base-private-dev
 )
 

@@ -110,6 +110,10 @@ void TForm1::BuildSummaryPage()
         ScanDialog dialog(*CurrentTest, CurrentTestPath, this);
         dialog.exec();
     });
+    // Right-aligned with "sprawdź karty odpowiedzi", in the room beside the
+    // question count: what the class did sits above how it was marked.
+    OnClick(AddButton(upper, jvpnl6, "imgWyniki", "wyniki", QStringLiteral("wyniki"), {697, 47}),
+            &TForm1::imgWynikiClick);
 
     jvpnl5 = new HoverPanel(ts5);
     jvpnl5->setObjectName(QStringLiteral("jvpnl5"));

@@ -59,6 +59,7 @@ const Button buttons[] = {
     {"uruchom_test", "uruchom test", 149, 32, Look::Blue},
     {"eksportuj", "eksportuj", 149, 32, Look::Blue},
     {"sprawdz_karty", "sprawdź karty odpowiedzi", 190, 32, Look::Blue},
+    {"wyniki", "wyniki", 149, 32, Look::Blue},
     {"zapisz_do_pliku", "zapisz do pliku", 149, 32, Look::Blue},
     {"drukuj", "drukuj", 149, 32, Look::Blue},
     {"dodaj_pytanie", "dodaj pytanie", 183, 32, Look::Blue},

@@ -85,6 +85,14 @@ public:
         chosenFilter = importFilterAnswers.isEmpty() ? filters.value(0) : importFilterAnswers.takeFirst();
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
+    // The results files chosen, one list per dialog, taken in order; an
+    // empty queue cancels.
+    QList<QStringList> resultsFileAnswers;
+    QStringList OpenResultsFileNames(QWidget*, const QString& folder) override
+    {
+        openFolder = folder;
+        return resultsFileAnswers.isEmpty() ? QStringList() : resultsFileAnswers.takeFirst();
+    }
     QString SaveExportFileName(QWidget*, const QString& folder, const QStringList& filters,
                                const QStringList& fileNames, int& filterIndex) override
     {
