@@ -147,17 +147,17 @@ void TRunner::Journal(const std::string& line)
         qWarning("The attempt's journal could not be written.");
 }
 
-bool TRunner::OfferToResume()
+void TRunner::OfferToResume()
 {
     const QString path = JournalFile::PathFor(m_testPath);
     if (!QFile::exists(path))
-        return false;
+        return;
     TJournal journal;
     if (!ReadJournal(JournalFile::Read(path), journal)
         || journal.Start.QuestionCount != static_cast<int>(m_asked.size())) {
         // Not ours to go on with (the test has changed since): kept aside.
         JournalFile::SetAside(path);
-        return false;
+        return;
     }
     const QString name = QString::fromStdString(journal.Start.Name);
     const QString className = QString::fromStdString(journal.Start.ClassName);
@@ -171,7 +171,7 @@ bool TRunner::OfferToResume()
             .arg(journal.UsedMs / kMinute);
     if (!RunnerPrompts::Current().Confirm(this, question)) {
         JournalFile::SetAside(path);
-        return false;
+        return;
     }
     edtName->setText(name);
     edtClass->setText(className);
@@ -185,11 +185,10 @@ bool TRunner::OfferToResume()
     if (journal.Finished) {
         m_running = false;
         ShowResult();
-        return true;
+        return;
     }
     // Back where the student last answered, in the student's own order.
     const auto& shown = m_order.Questions;
     const auto at = std::find(shown.begin(), shown.end(), journal.LastQuestion);
     StartQuestions(at == shown.end() ? 0 : static_cast<int>(at - shown.begin()));
-    return true;
 }

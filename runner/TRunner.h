@@ -87,7 +87,7 @@ private:
     void imgSaveAsClick();
 
     void LoadLabSettings(const QString& testPath);
-    bool OfferToResume();
+    void OfferToResume();
     void BeginAttempt();
     void StopClock();
     void StartQuestions(int position);
