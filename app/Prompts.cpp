@@ -1,5 +1,6 @@
 #include "Prompts.h"
 
+#include "dialogs/LabSettingsDialog.h"
 #include "dialogs/PrintOptionsDialog.h"
 #include "ui/ChosenFile.h"
 
@@ -223,6 +224,16 @@ bool Prompts::AskPrintOptions(QWidget* parent, PrintOptions& options)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     options = dialog.Options();
+    return true;
+}
+
+bool Prompts::AskLabSettings(QWidget* parent, TLabSettings& settings)
+{
+    LabSettingsDialog dialog(parent);
+    dialog.SetSettings(settings);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings = dialog.Settings();
     return true;
 }
 

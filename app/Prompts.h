@@ -9,6 +9,7 @@
 #include <functional>
 
 struct PrintOptions;
+struct TLabSettings;
 class QPrinter;
 class QUrl;
 class QWidget;
@@ -64,6 +65,9 @@ public:
     // What printing the student sheets asks first, proposing `options`; false
     // when cancelled, else `options` holds the answer.
     virtual bool AskPrintOptions(QWidget* parent, PrintOptions& options);
+    // "Ustawienia testu na komputerze", proposing `settings`; false when
+    // cancelled, else `settings` holds the answer.
+    virtual bool AskLabSettings(QWidget* parent, TLabSettings& settings);
     // A print preview of what `render` paints onto the printer.
     virtual void PrintPreview(QWidget* parent, const QString& title,
                               const std::function<void(QPrinter*)>& render);

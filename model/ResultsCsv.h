@@ -20,18 +20,36 @@ struct TResultRecord
     int64_t Maximum = 0;
     int64_t Percent = 0;
     std::string Verdict;
-    std::string Choices;  // as ChoiceLetters gives them
+    std::string Choices;  // as ChoiceLetters gives them, in the test's own order
+    std::string Seed;     // the seed of the attempt's order; empty: the test's order
     std::string Source = "komputer";  // "karta" for an answer sheet read from a scan
     std::string Group;                // the printed group's letter, sheets only
     std::string Sheet;                // which printed sheet, so that it is not counted twice
 };
 
+// The names of the verdict's column: a grade scale's text is a grade
+// ("Ocena"), a pass/fail text a verdict ("Wynik").
+extern const char* const kGradeColumn;
+extern const char* const kVerdictColumn;
+
+// "Ocena" when the test's score ranges read as a grade scale (more than two
+// ranges, or a range text that is a school grade such as "dostateczny" or
+// "4+"), else "Wynik".
+std::string VerdictColumnName(const TTest& test);
+
 // "<test name> – wyniki.csv" (UTF-8).
 std::string ResultsFileName(const std::string& testName);
-// What a new results file starts with: the byte order mark and the header.
-std::string ResultsCsvHeader();
-// One attempt as a line, CR LF included.
+// What a new results file starts with: the byte order mark and the header,
+// the verdict's column named `verdictColumn`.
+std::string ResultsCsvHeader(const std::string& verdictColumn = kGradeColumn);
+// One attempt as a line, CR LF included, in the columns of ResultsCsvHeader.
 std::string ResultsCsvLine(const TResultRecord& record);
+// One attempt as a line for a file that already starts with `headerLine`
+// (its first line, byte order mark and line end allowed): the fields follow
+// that file's columns and separator, a column it does not know stays
+// empty, and one of ours it lacks is left out. A header naming none of our
+// columns gets ResultsCsvLine.
+std::string ResultsCsvLineFor(const std::string& headerLine, const TResultRecord& record);
 // The letters chosen, comma-separated, "-" for an unanswered question:
 // "B,A,-,C".
 std::string ChoiceLetters(const TChoices& choices);

@@ -1,9 +1,10 @@
 #include "runner/ResultsFile.h"
 
+#include "runner/FileCalls.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,71 +12,31 @@
 
 namespace {
 
-QString Reason(int code)
-{
-    switch (code) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("brak uprawnień do zapisu");
-    case EROFS:
-        return QStringLiteral("nośnik jest tylko do odczytu");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("brak miejsca na dysku");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("folder nie istnieje");
-    case EISDIR:
-        return QStringLiteral("to jest folder");
-    default:
-        return QString::fromLocal8Bit(std::strerror(code));
-    }
-}
+// A header longer than this is no header of ours.
+constexpr size_t kLongestHeader = 64 * 1024;
 
-// Closes the descriptor on every way out.
-class Descriptor
+// The file's first line, read from the start, and its last byte.
+bool ReadEnds(int fd, off_t size, std::string& firstLine, char& last)
 {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
+    std::string head(static_cast<size_t>(std::min<off_t>(size, kLongestHeader)), '\0');
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    if (got < 0 || ::pread(fd, &last, 1, size - 1) != 1)
+        return false;
+    head.resize(static_cast<size_t>(got));
+    firstLine = head.substr(0, head.find('\n'));
     return true;
 }
 
 } // namespace
 
-bool AppendResultLine(const QString& path, const std::string& header, const std::string& line,
-                      QString& error)
+bool AppendResult(const QString& path, const TResultRecord& record,
+                  const std::string& verdictColumn, QString& error)
 {
     const QByteArray name = QFile::encodeName(path);
-    const Descriptor file(::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    const Descriptor file(::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     auto fail = [&](int code) {
-        error = QStringLiteral("Nie można zapisać wyników w pliku „%1”: %2.").arg(path, Reason(code));
+        error = QStringLiteral("Nie można zapisać wyników w pliku „%1”: %2.")
+                    .arg(path, SystemReason(code, true));
         return false;
     };
     if (file.get() < 0)
@@ -91,17 +52,18 @@ bool AppendResultLine(const QString& path, const std::string& header, const std:
 
     std::string bytes;
     if (status.st_size == 0) {
-        bytes = header;
+        bytes = ResultsCsvHeader(verdictColumn) + ResultsCsvLine(record);
     } else {
+        std::string header;
+        char last = '\n';
+        if (!ReadEnds(file.get(), status.st_size, header, last))
+            return fail(errno);
         // A last line without its end (a file edited by hand, say) must not
         // swallow the new one.
-        char last = '\n';
-        const Descriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-        if (reader.get() >= 0 && ::pread(reader.get(), &last, 1, status.st_size - 1) == 1
-            && last != '\n')
+        if (last != '\n')
             bytes = "\r\n";
+        bytes += ResultsCsvLineFor(header, record);
     }
-    bytes += line;
     if (!WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
         const int code = errno;
         // Takes back a part of the line, so that the file holds whole lines.

@@ -3,13 +3,17 @@
 // end of the file, under a lock, synced to disk before success is reported.
 #pragma once
 
+#include "model/ResultsCsv.h"
+
 #include <QString>
 
 #include <string>
 
-// Appends `line` to the file at `path`, which is created, with `header`
-// first, when it does not exist or is empty. Earlier lines are never
-// rewritten; a failed write takes back what it added. False with a Polish
-// reason in `error` when the line could not be stored.
-bool AppendResultLine(const QString& path, const std::string& header, const std::string& line,
-                      QString& error);
+// Appends `record` to the file at `path`. A file that does not exist or is
+// empty is started with our header, its verdict column named
+// `verdictColumn`; a file that has a header keeps it, and the line follows
+// that header's columns. Earlier lines are never rewritten; a failed write
+// takes back what it added. False with a Polish reason in `error` when the
+// line could not be stored.
+bool AppendResult(const QString& path, const TResultRecord& record,
+                  const std::string& verdictColumn, QString& error);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TRunner::TRunner(QWidget* parent)
@@ -44,6 +46,10 @@ TRunner::TRunner(QWidget* parent)
     BuildQuestionScreen();
     BuildResultScreen();
     BuildKeys();
+    // Often enough for the countdown's seconds to change in step.
+    m_tick = new QTimer(this);
+    m_tick->setInterval(250);
+    connect(m_tick, &QTimer::timeout, this, &TRunner::Tick);
 }
 
 TRunner::~TRunner() = default;
@@ -57,10 +63,16 @@ bool TRunner::OpenTest(const QString& path)
         return false;
     }
     m_test = std::move(test);
+    m_testPath = path;
     m_asked = QuestionsToAsk(*m_test);
     m_choices.assign(m_asked.size(), -1);
     m_current = 0;
     m_resultsSaved = false;
+    m_seed.clear();
+    m_order = TestOrder(m_asked);
+    m_usedBefore = 0;
+    m_running = false;
+    LoadLabSettings(path);
     const QFileInfo file(path);
     m_resultsPath = file.dir().filePath(
         QString::fromStdString(ResultsFileName(file.completeBaseName().toStdString())));
@@ -73,6 +85,7 @@ bool TRunner::OpenTest(const QString& path)
     edtClass->clear();
     m_screens->setCurrentIndex(StartScreen);
     edtName->setFocus();
+    OfferToResume();
     return true;
 }
 
@@ -112,6 +125,10 @@ void TRunner::BuildKeys()
     // Enter is not a shortcut: a focused button takes it first and is
     // pressed; anywhere else on the screen it goes on.
     m_questionScreen->installEventFilter(this);
+    // On the result screen Enter and Escape finish, unless a focused button
+    // takes Enter first; Tab leaves the review rather than walk its cells.
+    m_screens->widget(ResultScreen)->installEventFilter(this);
+    tblReview->installEventFilter(this);
 }
 
 bool TRunner::eventFilter(QObject* watched, QEvent* event)
@@ -120,6 +137,19 @@ bool TRunner::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             GoOn();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && ScreenIndex() == ResultScreen) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (watched == tblReview && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            focusNextPrevChild(key == Qt::Key_Tab && !(press->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        if (watched == m_screens->widget(ResultScreen)
+            && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            imgCloseClick();
             return true;
         }
     }
@@ -141,6 +171,11 @@ void TRunner::closeEvent(QCloseEvent* event)
     else if (ScreenIndex() == ResultScreen && !m_resultsSaved)
         close = RunnerPrompts::Current().Confirm(
             this, QStringLiteral("Wyniki nie zostały zapisane. Zamknąć mimo to?"));
+    // A test given up on purpose leaves no attempt to go on with.
+    if (close && ScreenIndex() == QuestionScreen) {
+        StopClock();
+        m_journal.Remove();
+    }
     if (close)
         event->accept();
     else

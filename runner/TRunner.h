@@ -1,13 +1,23 @@
 // The test runner's window: a start screen asking who takes the test, one
 // screen per question, and the result with a review of every answer. The
 // finished attempt is appended to the teacher's results file beside the test.
+// The lab settings beside the test (overridden from the command line) give
+// each student an order of their own, a time limit and a review with or
+// without the key; the attempt is journaled as it goes and offered again
+// when the runner starts on the same test after a crash.
 #pragma once
 
+#include "model/AttemptOrder.h"
 #include "model/Baza.h"
+#include "model/LabSettings.h"
+#include "model/ResultsCsv.h"
 #include "model/Scoring.h"
+#include "runner/JournalFile.h"
+#include "runner/RunnerOptions.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QTimer;
 class QVBoxLayout;
 
 class TRunner : public QWidget
@@ -31,6 +42,12 @@ public:
     explicit TRunner(QWidget* parent = nullptr);
     ~TRunner() override;
 
+    // What the command line says over the settings file; before OpenTest.
+    void SetOverrides(const LabOverrides& overrides) { m_overrides = overrides; }
+    // The clock the time limit runs by, in milliseconds from any start;
+    // a steady clock unless a test gives its own.
+    void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
     // Reads the test at `path` and shows its start screen. A test that
     // cannot be taken is refused with the reason shown; false then.
     bool OpenTest(const QString& path);
@@ -39,9 +56,14 @@ public:
     bool cmdChooseTest(const QString& folder);
 
     int ScreenIndex() const;
-    // The question shown, 0-based.
+    // The position of the question shown, 0-based (the student's order).
     int CurrentQuestion() const { return m_current; }
+    // The chosen answers in the test's own order.
     const TChoices& Choices() const { return m_choices; }
+    const TLabSettings& Settings() const { return m_settings; }
+    const TAttemptOrder& Order() const { return m_order; }
+    // The time the attempt has taken so far, in milliseconds.
+    qint64 UsedMs() const;
     // Where the results go: "<test> – wyniki.csv" beside the test.
     QString ResultsPath() const { return m_resultsPath; }
     // Whether the finished attempt has been stored in a results file.
@@ -64,6 +86,15 @@ private:
     void imgCloseClick();
     void imgSaveAsClick();
 
+    void LoadLabSettings(const QString& testPath);
+    void OfferToResume();
+    void BeginAttempt();
+    void StopClock();
+    void StartQuestions(int position);
+    void Tick();
+    void UpdateCountdown();
+    void Journal(const std::string& line);
+
     void ShowQuestion(int index);
     void ShowAnswers(const TAskedQuestion& question);
     void UpdateStrip();
@@ -75,11 +106,26 @@ private:
     void StoreResults(const QString& path);
 
     std::unique_ptr<TTest> m_test;
+    QString m_testPath;
     std::vector<TAskedQuestion> m_asked;
-    TChoices m_choices;
-    int m_current = 0;
+    TChoices m_choices;  // the test's own order
+    int m_current = 0;   // a position in m_order
+    TLabSettings m_settings;
+    LabOverrides m_overrides;
+    TAttemptOrder m_order;
+    QString m_seed;  // empty: the test's order
+
+    std::function<qint64()> m_clock;
+    qint64 m_startedAt = 0;   // the clock when this run of the attempt began
+    qint64 m_usedBefore = 0;  // the time used before a crash
+    qint64 m_journaledAt = 0; // the time last written to the journal
+    bool m_running = false;
+    bool m_warned = false;
+    bool m_timeUp = false;
+    QTimer* m_tick = nullptr;
+    JournalFile m_journal;
     QString m_resultsPath;
-    std::string m_resultLine;
+    TResultRecord m_record;
     bool m_resultsSaved = false;
 
     QStackedWidget* m_screens = nullptr;
@@ -100,6 +146,8 @@ private:
     std::vector<QPushButton*> m_stripButtons;
     PictureButton* imgPrevious = nullptr;
     PictureButton* imgNext = nullptr;
+    QLabel* lblTimeLeft = nullptr;
+    QLabel* lblTimeWarning = nullptr;
     // Result screen.
     QLabel* lblStudent = nullptr;
     QLabel* lblScore = nullptr;

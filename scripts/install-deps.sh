@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config dpkg-dev fakeroot
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     fonts-open-sans fonts-dejavu-core
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick poppler-utils shared-mime-info

@@ -178,9 +178,8 @@ void tst_Keyboard::tabWalksThePage_data()
     QTest::newRow("start") << int(TForm1::StartPage)
                            << QStringList{"img1", "img2", "imgOpenFolder"};
     QTest::newRow("summary") << int(TForm1::SummaryPage)
-                             << QStringList{"imgDrukujTest", "imgEdytujTest", "imgUruchomTest",
-                                            "imgEksportuj", "imgWyniki", "img4", "imgKluczDrukuj", "imgExit",
-                                            "imgPrev"};
+                             << QStringList{"btnLabSettings", "imgDrukujTest", "imgEdytujTest", "imgUruchomTest",
+                                            "imgEksportuj", "imgWyniki", "img4", "imgKluczDrukuj", "imgExit", "imgPrev"};
     QTest::newRow("properties") << int(TForm1::PropertiesPage)
                                 << QStringList{"edtTestTitle", "mmoTestDescription", "se1",
                                                "imgExit", "imgPrev", "imgNext"};

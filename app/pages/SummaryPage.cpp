@@ -5,6 +5,7 @@
 #include "app/AnswerKey.h"
 #include "app/AnswerSheets.h"
 #include "app/ExchangeFiles.h"
+#include "app/LabSettingsFile.h"
 #include "app/Prompts.h"
 #include "app/RandomDraw.h"
 #include "app/ScanDialog.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace {
@@ -88,6 +90,17 @@ void TForm1::BuildSummaryPage()
     lbl2->move(120, 14);
     AddLabel(upper, jvpnl6, "lbl3", QStringLiteral("Ilość pytań:"), QRect(16, 51, 0, 0));
     lbl4 = AddLabel(upper, jvpnl6, "lbl4", QString(), QRect(120, 51, 300, 0));
+    // How the runner gives this test in a lab, kept in a file beside it.
+    auto* btnLabSettings = new QPushButton(QStringLiteral("ustawienia testu na komputerze…"), jvpnl6);
+    btnLabSettings->setObjectName(QStringLiteral("btnLabSettings"));
+    btnLabSettings->setFlat(true);
+    btnLabSettings->setCursor(Qt::PointingHandCursor);
+    btnLabSettings->setFocusPolicy(Qt::TabFocus);
+    upper->addWidget(btnLabSettings, QRect(420, 47, 270, 28), AnchorLayout::Left | AnchorLayout::Top);
+    connect(btnLabSettings, &QPushButton::clicked, this, [this] {
+        if (CurrentTest)
+            EditLabSettings(this, CurrentTestPath);
+    });
     OnClick(AddButton(upper, jvpnl6, "imgDrukujTest", "drukuj_test", QStringLiteral("drukuj test"),
                       {16, 89}),
             &TForm1::imgDrukujTestClick);

@@ -5,6 +5,7 @@
 
 #include "model/PolishPlural.h"
 
+#include "model/AttemptJournal.h"
 #include "runner/QuestionFont.h"
 #include "runner/RunnerPrompts.h"
 #include "runner/screens/Common.h"
@@ -79,8 +80,23 @@ void TRunner::BuildQuestionScreen()
     stripHolder->setAutoFillBackground(false);
     layout->addWidget(stripArea);
 
+    auto* numberRow = new QHBoxLayout;
     lblQuestionNumber = MakeLabel(m_questionScreen, "lblQuestionNumber", 16, true, false);
-    layout->addWidget(lblQuestionNumber);
+    numberRow->addWidget(lblQuestionNumber);
+    numberRow->addStretch(1);
+    // The countdown of a test with a time limit, and its warning at one
+    // minute; hidden without a limit.
+    lblTimeLeft = MakeLabel(m_questionScreen, "lblTimeLeft", 16, true, false);
+    lblTimeLeft->setAccessibleName(QStringLiteral("Pozostały czas"));
+    lblTimeLeft->hide();
+    numberRow->addWidget(lblTimeLeft);
+    layout->addLayout(numberRow);
+    lblTimeWarning = MakeLabel(m_questionScreen, "lblTimeWarning", 16, true, true);
+    QPalette red = lblTimeWarning->palette();
+    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    lblTimeWarning->setPalette(red);
+    lblTimeWarning->hide();
+    layout->addWidget(lblTimeWarning);
 
     auto* questionArea = MakeScrollArea(m_questionScreen, "questionArea");
     questionArea->setFocusPolicy(Qt::NoFocus);
@@ -128,7 +144,7 @@ void TRunner::ShowQuestion(int index)
     if (index < 0 || index >= static_cast<int>(m_asked.size()))
         return;
     m_current = index;
-    const TAskedQuestion& asked = m_asked[index];
+    const TAskedQuestion& asked = m_asked[m_order.QuestionAt(index)];
     lblQuestionNumber->setText(
         QStringLiteral("Pytanie %1 z %2").arg(index + 1).arg(m_asked.size()));
     QFont font = lblQuestionText->font();
@@ -154,7 +170,9 @@ void TRunner::ShowAnswers(const TAskedQuestion& question)
     }
     QFont font = lblQuestionText->font();
     font.setBold(false);
+    const int shownQuestion = m_order.QuestionAt(m_current);
     for (int i = 0; i < static_cast<int>(question.Answers.size()); ++i) {
+        const int answer = m_order.AnswerAt(shownQuestion, i);
         auto* row = new QWidget(m_answers);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +180,7 @@ void TRunner::ShowAnswers(const TAskedQuestion& question)
         auto* radio = new QRadioButton(letter + QLatin1Char('.'), row);
         radio->setObjectName(QStringLiteral("rbAnswer%1").arg(i));
         radio->setFont(font);
-        auto* text = new QLabel(FromCp1250(question.Answers[i]->Text), row);
+        auto* text = new QLabel(FromCp1250(question.Answers[answer]->Text), row);
         text->setObjectName(QStringLiteral("lblAnswer%1").arg(i));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
@@ -173,7 +191,7 @@ void TRunner::ShowAnswers(const TAskedQuestion& question)
         rowLayout->addWidget(radio, 0, Qt::AlignTop);
         rowLayout->addWidget(text, 1);
         m_answerGroup->addButton(radio, i);
-        radio->setChecked(m_choices[m_current] == i);
+        radio->setChecked(m_choices[shownQuestion] == answer);
         m_answerRows->addWidget(row);
         row->show();
     }
@@ -202,18 +220,23 @@ void TRunner::UpdateStrip()
         m_stripButtons.pop_back();
     }
     for (size_t i = 0; i < m_stripButtons.size(); ++i)
-        SetStripState(m_stripButtons[i], m_choices[i] >= 0, static_cast<int>(i) == m_current);
+        SetStripState(m_stripButtons[i], m_choices[m_order.QuestionAt(static_cast<int>(i))] >= 0,
+                      static_cast<int>(i) == m_current);
 }
 
-void TRunner::Choose(int answer)
+void TRunner::Choose(int shown)
 {
-    if (ScreenIndex() != QuestionScreen || answer < 0
-        || answer >= static_cast<int>(m_asked[m_current].Answers.size()))
+    const int question = m_order.QuestionAt(m_current);
+    if (ScreenIndex() != QuestionScreen || shown < 0
+        || shown >= static_cast<int>(m_asked[question].Answers.size()))
         return;
-    m_choices[m_current] = answer;
-    if (QAbstractButton* radio = m_answerGroup->button(answer))
+    // Kept, and journaled, in the test's own order.
+    const int answer = m_order.AnswerAt(question, shown);
+    m_choices[question] = answer;
+    if (QAbstractButton* radio = m_answerGroup->button(shown))
         radio->setChecked(true);
     UpdateStrip();
+    Journal(JournalAnswerLine(question, answer, UsedMs()));
 }
 
 void TRunner::imgPreviousClick()
@@ -249,5 +272,7 @@ void TRunner::cmdFinishTest()
                       .arg(PolishPlural(unanswered, QStringLiteral("pytanie"), QStringLiteral("pytania"),
                                         QStringLiteral("pytań")))))
         return;
-    ShowResult();
+    // The time may have run out while the question was open.
+    if (ScreenIndex() == QuestionScreen)
+        ShowResult();
 }

@@ -10,6 +10,8 @@
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 
+#include "model/AttemptJournal.h"
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,21 +20,28 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum ReviewColumn { NumberColumn, QuestionColumn, ChosenColumn, CorrectColumn, MarkColumn };
 
-QString AnswerText(const TAskedQuestion& question, int answer)
+// An answer under the letter the student saw it by.
+QString AnswerText(const TAskedQuestion& question, int answer, int shownLetter)
 {
-    return QString::fromStdString(AnswerLetter(answer)) + QStringLiteral(". ")
+    return QString::fromStdString(AnswerLetter(shownLetter)) + QStringLiteral(". ")
          + FromCp1250(question.Answers[answer]->Text).simplified();
 }
 
-QString CorrectText(const TAskedQuestion& question)
+QString CorrectText(const TAskedQuestion& question, const TAttemptOrder& order, int index)
 {
-    QStringList answers;
+    std::vector<std::pair<int, int>> shown;  // letter, answer
     for (int answer : CorrectAnswers(question))
-        answers << AnswerText(question, answer);
+        shown.emplace_back(order.ShownAnswer(index, answer), answer);
+    std::sort(shown.begin(), shown.end());
+    QStringList answers;
+    for (const auto& [letter, answer] : shown)
+        answers << AnswerText(question, answer, letter);
     return answers.isEmpty() ? QStringLiteral("brak") : answers.join(QStringLiteral("; "));
 }
 
@@ -71,6 +80,8 @@ void TRunner::BuildResultScreen()
                                           QStringLiteral("Poprawna odpowiedź"),
                                           QStringLiteral("Ocena")});
     tblReview->verticalHeader()->hide();
+    // Tab leaves the review for the buttons below it.
+    tblReview->setTabKeyNavigation(false);
     tblReview->setWordWrap(true);
     tblReview->setSelectionMode(QAbstractItemView::NoSelection);
     tblReview->setFont(DesignFont(14));
@@ -107,11 +118,16 @@ void TRunner::BuildResultScreen()
 
 void TRunner::ShowResult()
 {
+    StopClock();
+    Journal(JournalFinishLine(m_usedBefore));
     const TScore score = ScoreAttempt(*m_test, m_asked, m_choices);
     const QString name = edtName->text().trimmed();
     const QString className = edtClass->text().trimmed();
-    lblStudent->setText(className.isEmpty() ? name
-                                            : QStringLiteral("%1, klasa %2").arg(name, className));
+    QString student = className.isEmpty() ? name
+                                          : QStringLiteral("%1, klasa %2").arg(name, className);
+    if (m_timeUp)
+        student += QStringLiteral("\nCzas minął: test zakończono z odpowiedziami zaznaczonymi do tej pory.");
+    lblStudent->setText(student);
     lblScore->setText(QStringLiteral("Wynik: %1 z %2 pkt (%3%)")
                           .arg(score.Points)
                           .arg(score.Maximum)
@@ -132,24 +148,32 @@ void TRunner::ShowResult()
     record.Percent = score.Percent;
     record.Verdict = verdict.toStdString();
     record.Choices = ChoiceLetters(m_choices);
-    m_resultLine = ResultsCsvLine(record);
+    record.Seed = m_seed.toStdString();
+    m_record = record;
     m_resultsSaved = false;
     StoreResults(m_resultsPath);
 }
 
 void TRunner::FillReview()
 {
+    // Only right or wrong, unless the teacher lets the key be shown: the
+    // next student in the seat must not read it.
+    tblReview->setColumnHidden(ChosenColumn, !m_settings.ShowKey);
+    tblReview->setColumnHidden(CorrectColumn, !m_settings.ShowKey);
     tblReview->setRowCount(static_cast<int>(m_asked.size()));
+    // In the order the student met the questions, under the letters seen.
     for (int row = 0; row < static_cast<int>(m_asked.size()); ++row) {
-        const TAskedQuestion& question = m_asked[row];
-        const int chosen = m_choices[row];
+        const int index = m_order.QuestionAt(row);
+        const TAskedQuestion& question = m_asked[index];
+        const int chosen = m_choices[index];
         const bool right = IsCorrect(question, chosen);
         tblReview->setItem(row, NumberColumn, Cell(QString::number(row + 1)));
         tblReview->setItem(row, QuestionColumn, Cell(FromCp1250(question.Question->Text).simplified()));
         tblReview->setItem(row, ChosenColumn,
-                           Cell(chosen >= 0 ? AnswerText(question, chosen)
-                                            : QStringLiteral("brak odpowiedzi")));
-        tblReview->setItem(row, CorrectColumn, Cell(CorrectText(question)));
+                           Cell(chosen >= 0
+                                    ? AnswerText(question, chosen, m_order.ShownAnswer(index, chosen))
+                                    : QStringLiteral("brak odpowiedzi")));
+        tblReview->setItem(row, CorrectColumn, Cell(CorrectText(question, m_order, index)));
         QTableWidgetItem* mark = Cell(right ? QStringLiteral("dobrze") : QStringLiteral("źle"));
         mark->setForeground(right ? QColor(0, 110, 0) : QColor(170, 0, 0));
         QFont bold = tblReview->font();
@@ -165,8 +189,10 @@ void TRunner::FillReview()
 void TRunner::StoreResults(const QString& path)
 {
     QString error;
-    if (AppendResultLine(path, ResultsCsvHeader(), m_resultLine, error)) {
+    if (AppendResult(path, m_record, VerdictColumnName(*m_test), error)) {
         m_resultsSaved = true;
+        // Safe in the results file: nothing left to go on with after a crash.
+        m_journal.Remove();
         m_resultsPath = path;
         lblSaved->setText(QStringLiteral("Wyniki zapisano w pliku „%1”.").arg(path));
         imgSaveAs->hide();

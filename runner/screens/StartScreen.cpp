@@ -82,8 +82,5 @@ void TRunner::imgStartClick()
         edtName->setFocus();
         return;
     }
-    m_choices.assign(m_asked.size(), -1);
-    m_screens->setCurrentIndex(QuestionScreen);
-    UpdateStrip();
-    ShowQuestion(0);
+    BeginAttempt();
 }

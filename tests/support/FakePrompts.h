@@ -4,6 +4,7 @@
 
 #include "app/PrintedVersion.h"
 #include "app/Prompts.h"
+#include "model/LabSettings.h"
 
 #include <QList>
 #include <QStringList>
@@ -45,6 +46,9 @@ public:
     // The print options chosen, taken in order; an empty queue takes the
     // proposal as it stands ("ok"), a null entry cancels.
     QList<std::optional<PrintOptions>> printOptionsAnswers;
+    // The lab settings proposed, and those chosen (as the print options).
+    QList<TLabSettings> labSettingsProposed;
+    QList<std::optional<TLabSettings>> labSettingsAnswers;
 
     void Message(QWidget*, const QString& text) override { messages << text; }
     void Report(QWidget*, const QString& summary, const QString& details) override
@@ -120,6 +124,16 @@ public:
         return programsStart;
     }
     void Beep() override { ++beeps; }
+    bool AskLabSettings(QWidget*, TLabSettings& settings) override
+    {
+        labSettingsProposed << settings;
+        if (labSettingsAnswers.isEmpty())
+            return true;
+        const std::optional<TLabSettings> answer = labSettingsAnswers.takeFirst();
+        if (answer)
+            settings = *answer;
+        return answer.has_value();
+    }
     bool AskPrintOptions(QWidget*, PrintOptions& options) override
     {
         printOptionsProposed << options;
