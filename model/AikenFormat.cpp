@@ -102,10 +102,10 @@ void ImportAiken(const std::string& text, TTest& test, std::vector<std::string>&
             broken = "poprawna odpowiedź nie należy do pytania";
         if (broken.empty()) {
             question.Correct = correct;
-            AddReadQuestion(test, question);
-        } else {
-            notes.push_back(SkipNote(number, broken));
+            broken = AddReadQuestion(test, question);
         }
+        if (!broken.empty())
+            notes.push_back(SkipNote(number, broken));
         question = TReadQuestion();
         inQuestion = false;
         broken.clear();

@@ -1,5 +1,6 @@
 #include "model/ExchangeText.h"
 
+#include "model/Answers.h"
 #include "model/Cp1250.h"
 
 #include <cctype>
@@ -304,18 +305,20 @@ std::string HtmlToPlain(const std::string& html)
     return TrimSpace(decoded);
 }
 
-void AddReadQuestion(TTest& test, const TReadQuestion& read)
+std::string AddReadQuestion(TTest& test, const TReadQuestion& read)
 {
+    if (read.Answers.size() > static_cast<size_t>(kMaxAnswers))
+        return "więcej niż " + std::to_string(kMaxAnswers) + " odpowiedzi";
     TQuestion* question = test.AddQuestion();
     question->Text = FromUtf8Text(read.Text);
     question->Answers.clear();
     question->AnswerCount = 0;
-    for (size_t i = 0; i < read.Answers.size() || i < 3; ++i) {
+    for (size_t i = 0; i < read.Answers.size(); ++i) {
         TAnswer* answer = question->AddAnswer();
-        if (i < read.Answers.size())
-            answer->Text = FromUtf8Text(read.Answers[i]);
+        answer->Text = FromUtf8Text(read.Answers[i]);
         answer->Score = static_cast<int>(i) == read.Correct ? 1 : 0;
     }
+    return {};
 }
 
 std::string SkipNote(int number, const std::string& why)

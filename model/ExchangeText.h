@@ -55,9 +55,10 @@ struct TReadQuestion
     int Correct = -1;
 };
 // Appends the question to the test with the defaults of a new question:
-// the correct answer scores 1, the others 0, and a question read with fewer
-// than three answers gets empty ones up to three.
-void AddReadQuestion(TTest& test, const TReadQuestion& read);
+// the correct answer scores 1, the others 0; its answers stay as many as
+// were read. A question of more answers than the editor offers (A to J) is
+// left out: the reason is returned, empty when the question was added.
+std::string AddReadQuestion(TTest& test, const TReadQuestion& read);
 
 // "Pytanie N: why" for the list of questions left out.
 std::string SkipNote(int number, const std::string& why);

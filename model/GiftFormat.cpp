@@ -221,8 +221,7 @@ std::string ReadQuestion(std::string block, TTest& test)
             read.Correct = static_cast<int>(read.Answers.size());
         read.Answers.push_back(PlainText(answer.Text, format));
     }
-    AddReadQuestion(test, read);
-    return {};
+    return AddReadQuestion(test, read);
 }
 
 } // namespace

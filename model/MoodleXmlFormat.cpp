@@ -142,8 +142,7 @@ std::string ReadMultichoice(const TXmlElement& question, TTest& test)
         return "brak poprawnej odpowiedzi";
     if (best > 1)
         return "pytanie z kilkoma poprawnymi odpowiedziami";
-    AddReadQuestion(test, read);
-    return {};
+    return AddReadQuestion(test, read);
 }
 
 } // namespace

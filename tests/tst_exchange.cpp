@@ -126,6 +126,8 @@ private slots:
     void codePage();
     void roundTrip_data();
     void roundTrip();
+    void moreThanTenAnswersAreLeftOut_data();
+    void moreThanTenAnswersAreLeftOut();
     void escaping_data();
     void escaping();
     void exportLayout_data();
@@ -182,7 +184,11 @@ void TstExchange::roundTrip_data()
     AddFormatRows("gift specials", {"a~b=c#d{e}f:g\\h", {"~=#", "{}", ":\\"}, {0, 0, 1}});
     AddFormatRows("xml specials", {"<b>&amp;</b> \"x\" 'y' ]]>", {"a < b", "c > d", "&#65;"}, {1, 0, 0}});
     AddFormatRows("line breaks", {"Pierwszy\ndrugi\n\ntrzeci", {"a\nb", "c", "d"}, {0, 1, 0}});
+    AddFormatRows("two answers", {"Prawda czy fałsz?", {"prawda", "fałsz"}, {0, 1}});
     AddFormatRows("four answers, last correct", {"Który?", {"1", "2", "3", "4"}, {0, 0, 0, 1}});
+    AddFormatRows("six answers, F correct", {"Który?", {"1", "2", "3", "4", "5", "6"}, {0, 0, 0, 0, 0, 1}});
+    AddFormatRows("ten answers, J correct",
+                  {"Który?", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
     AddFormatRows("markup prefix as text", {"[html]<p>nie znacznik</p>", {"%50% procent", "b", "c"}, {1, 0, 0}});
     AddFormatRows("aiken look-alike lines", {"A. to jest pytanie", {"ANSWER: A", "B) b", "x"}, {0, 1, 0}});
 }
@@ -217,6 +223,32 @@ void TstExchange::roundTrip()
     QCOMPARE(question.FontSize, 0);
     if (format != TExchangeFormat::Aiken)
         QCOMPARE(Utf8(read.Title), std::string("Test ąę / próbny"));
+}
+
+void TstExchange::moreThanTenAnswersAreLeftOut_data()
+{
+    QTest::addColumn<TExchangeFormat>("format");
+    QTest::addColumn<TSampleQuestion>("sample");
+    QTest::addColumn<bool>("keepsLineBreaks");
+    AddFormatRows("eleven answers",
+                  {"Który?", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, {0, 1}});
+}
+
+void TstExchange::moreThanTenAnswersAreLeftOut()
+{
+    QFETCH(TExchangeFormat, format);
+    QFETCH(TSampleQuestion, sample);
+    const TTest original = MakeTest("Za dużo", {sample, {"Drugie", {"x", "y"}, {1, 0}}});
+    std::vector<int32_t> skipped;
+    const std::string file = ExportTest(original, format, skipped);
+    QVERIFY(skipped.empty());
+
+    std::vector<std::string> notes;
+    const TTest read = Imported(file, format, notes);
+    QCOMPARE(Joined(notes), QStringLiteral("Pytanie 1: więcej niż 10 odpowiedzi"));
+    QCOMPARE(read.Questions.size(), size_t(1));
+    QCOMPARE(Utf8(read.Questions[0]->Text), std::string("Drugie"));
+    QCOMPARE(read.Questions[0]->AnswerCount, 2);
 }
 
 void TstExchange::escaping_data()
@@ -438,7 +470,7 @@ void TstExchange::platformFiles_data()
         << QStringList{
                "Które organellum nazywamy centrum energetycznym komórki?\nWybierz jedną odpowiedź."
                "|Jądro komórkowe|Mitochondrium|Rybosom & siateczka|Aparat Golgiego|1",
-               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie||0",
+               "Pierwszy wiersz\ndrugi wiersz|Tak|Nie|0",
                "Cena 5 € < 10 € & „cudzysłów” – łódź|?-helisa|Żółć|Łódź|2"}
         << QStringList{"Pytanie 2: pytanie prawda/fałsz", "Pytanie 3: pytanie z krótką odpowiedzią",
                        "Pytanie 5: pytanie z kilkoma poprawnymi odpowiedziami",
