@@ -1,18 +1,17 @@
 #include "AnswerKey.h"
 
+#include "model/Answers.h"
+#include "model/Scoring.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 std::string KeyCellText(const TQuestion& question, int index)
 {
     // The en dash is byte 0x96 in Windows-1250.
-    std::string text = std::to_string(index + 1) + " \x96 ";
-    for (int answer = 0; answer < 3; ++answer) {
-        const TAnswer* candidate = question.GetAnswer(answer);
-        if (candidate && candidate->Score == 1)
-            return text + char('A' + answer);
-    }
-    return text;
+    const std::string text = std::to_string(index + 1) + " \x96 ";
+    const int32_t key = KeyAnswerIndex(question);
+    return key < 0 ? text : text + AnswerLetter(key);
 }
 
 TLines AnswerKeyLines(const TTest& test)

@@ -7,8 +7,8 @@
 #include <QString>
 
 // "<number> – <letter>" (Windows-1250) for the question at 0-based `index`:
-// the letter of the first of answers A, B, C that scores exactly 1. When none
-// does, the text ends after the dash and its space.
+// the letter (A–J) of the first of its answers that scores exactly 1. When
+// none does, the text ends after the dash and its space.
 std::string KeyCellText(const TQuestion& question, int index);
 
 // The lines of the key file: the title, then the key text of every question.

@@ -1,5 +1,8 @@
 #include "PrintedVersion.h"
 
+#include "model/Answers.h"
+#include "model/Scoring.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,7 +14,7 @@ constexpr int kDrawTries = 100;
 std::vector<int> AnswersOf(const TQuestion& question)
 {
     std::vector<int> answers;
-    for (int answer = 0; answer < 3; ++answer) {
+    for (int answer = 0; answer < int(question.Answers.size()); ++answer) {
         if (question.GetAnswer(answer))
             answers.push_back(answer);
     }
@@ -50,7 +53,7 @@ std::vector<PrintedVersion> DrawVersions(const TTest& test, const PrintOptions& 
                                          std::mt19937& generator)
 {
     if (options.groups <= 1)
-        return {OriginalVersion(test)};
+        return {Shuffled(test, options, generator)};
     std::vector<PrintedVersion> versions;
     for (int group = 0; group < options.groups; ++group) {
         PrintedVersion version = Shuffled(test, options, generator);
@@ -70,9 +73,6 @@ std::string VersionKeyText(const TTest& test, const PrintedVersion& version, int
     std::string text = std::to_string(position + 1) + " \x96 ";
     const TQuestion* question = test.GetQuestion(version.questions[std::size_t(position)]);
     const std::vector<int>& answers = version.answers[std::size_t(position)];
-    for (std::size_t letter = 0; letter < answers.size(); ++letter) {
-        if (question->GetAnswer(answers[letter])->Score == 1)
-            return text + char('A' + letter);
-    }
-    return text;
+    const auto printed = std::find(answers.begin(), answers.end(), KeyAnswerIndex(*question));
+    return printed == answers.end() ? text : text + AnswerLetter(int(printed - answers.begin()));
 }

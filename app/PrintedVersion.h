@@ -14,8 +14,8 @@
 struct PrintOptions
 {
     int groups = 1;  // 1 to 6
-    bool shuffleQuestions = true;
-    bool shuffleAnswers = true;
+    bool shuffleQuestions = false;
+    bool shuffleAnswers = false;
     bool includeKey = false;
     // Answer sheets to be read from scans: none, after the test, or
     // instead of it; so many of every group.
@@ -37,17 +37,17 @@ struct PrintedVersion
     }
 };
 
-// The test in its own order, for one group.
+// The test in its own order, for one group, with every answer it holds.
 PrintedVersion OriginalVersion(const TTest& test);
 
-// One version per group. A single group gets the test in its own order;
-// several get "Grupa A", "Grupa B", … and, as asked, their questions and
-// answers shuffled by `generator`, each group's order differing from the
-// others' wherever the test has orders enough.
+// One version per group, with every answer of every question. As asked,
+// questions and answers are shuffled by `generator`: a single group gets one
+// shuffled version; several get "Grupa A", "Grupa B", …, each group's order
+// differing from the others' wherever the test has orders enough.
 std::vector<PrintedVersion> DrawVersions(const TTest& test, const PrintOptions& options,
                                          std::mt19937& generator);
 
 // "<number> – <letter>" (Windows-1250) for the question printed at 0-based
-// `position` of `version`: the letter under which the first answer scoring
-// exactly 1 is printed; nothing after the dash when no answer does.
+// `position` of `version`: the letter (A–J) under which the first answer
+// scoring exactly 1 is printed; nothing after the dash when no answer does.
 std::string VersionKeyText(const TTest& test, const PrintedVersion& version, int position);

@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include "dialogs/LabSettingsDialog.h"
+#include "TestPrintout.h"
 #include "dialogs/PrintOptionsDialog.h"
 #include "ui/ChosenFile.h"
 
@@ -220,10 +221,11 @@ void Prompts::Beep()
 bool Prompts::AskPrintOptions(QWidget* parent, PrintOptions& options)
 {
     PrintOptionsDialog dialog(parent);
-    dialog.SetOptions(options);
+    dialog.SetOptions(m_lastPrintOptions.value_or(options));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     options = dialog.Options();
+    m_lastPrintOptions = options;
     return true;
 }
 
@@ -256,7 +258,12 @@ void Prompts::PrintPreview(QWidget* parent, const QString& title,
         fitWidth->trigger();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&render](QPrinter* p) { render(p); });
-    dialog.exec();
+    // The preview closes as accepted only once it has printed.
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString note = PrintedFileNote(printer);
+    if (!note.isEmpty())
+        Message(parent, note);
 }
 
 Prompts& Prompts::Current()

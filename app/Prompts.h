@@ -3,10 +3,13 @@
 // to answer them without blocking on a modal window.
 #pragma once
 
+#include "PrintedVersion.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 struct PrintOptions;
 struct TLabSettings;
@@ -62,13 +65,16 @@ public:
     // be started (it is missing, say).
     virtual bool StartProgram(const QString& program, const QStringList& arguments);
     virtual void Beep();
-    // What printing the student sheets asks first, proposing `options`; false
-    // when cancelled, else `options` holds the answer.
+    // What printing the student sheets asks first, proposing the options
+    // last chosen here, or `options` the first time; false when cancelled,
+    // else `options` holds the answer.
     virtual bool AskPrintOptions(QWidget* parent, PrintOptions& options);
     // "Ustawienia testu na komputerze", proposing `settings`; false when
     // cancelled, else `settings` holds the answer.
     virtual bool AskLabSettings(QWidget* parent, TLabSettings& settings);
     // A print preview of what `render` paints onto the printer.
+    // A print preview of what `render` paints onto the printer. Printed to a
+    // PDF file, it then says where the file went.
     virtual void PrintPreview(QWidget* parent, const QString& title,
                               const std::function<void(QPrinter*)>& render);
 
@@ -76,4 +82,9 @@ public:
     static Prompts& Current();
     // Installs `prompts` (not owned); nullptr goes back to the real ones.
     static void Install(Prompts* prompts);
+
+private:
+    // The real prompts live as long as the program: the print options are
+    // remembered while it runs, and forgotten with it.
+    std::optional<PrintOptions> m_lastPrintOptions;
 };

@@ -3,10 +3,14 @@
 #include "TestFiles.h"
 
 #include "model/PolishPlural.h"
+#include "model/GradeScale.h"
+
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -39,6 +43,32 @@ QString CorrectAnswersOf(int count)
 {
     return PolishPlural(count, QStringLiteral("poprawnej odpowiedzi"), QStringLiteral("poprawnych odpowiedzi"),
                         QStringLiteral("poprawnych odpowiedzi"));
+}
+
+// The document's title, which names its group at the foot of every page.
+QString GroupTitle(const PrintedVersion& version)
+{
+    return version.group.isEmpty()
+               ? QString()
+               : QStringLiteral("<title>") + version.group.toHtmlEscaped() + QStringLiteral("</title>");
+}
+
+// A scale of more than the two pass/fail ranges is a grade scale: the key
+// lists its bands, so that the teacher grades from the same sheet.
+QString GradeScaleHtml(const TTest& test)
+{
+    if (test.Ranges.size() <= 2)
+        return {};
+    const QString unit = test.Percentage ? QStringLiteral(" %") : QStringLiteral(" pkt");
+    QString html = Paragraph(QStringLiteral("<b>Skala ocen</b>"))
+                   + QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" style=\"margin-bottom: 16px\">");
+    for (const auto& range : test.Ranges) {
+        html += QStringLiteral("<tr><td align=\"right\">") + Html(Trim(range->LowerBound))
+                + QStringLiteral("–") + Html(Trim(range->UpperBound)) + unit
+                + QStringLiteral("</td><td style=\"padding-left: 12px\">") + Html(range->Description)
+                + QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 // The pass threshold lives in the lower bound of the second score range; a
@@ -94,7 +124,8 @@ void KeepTablesOnOnePage(QTextDocument& document, qreal pageHeight)
 
 QString StudentSheetHtml(const TTest& test, const PrintedVersion& version)
 {
-    QString html = QStringLiteral("<h1 align=\"center\">") + Html(test.Title) + QStringLiteral("</h1>");
+    QString html = GroupTitle(version) + QStringLiteral("<h1 align=\"center\">") + Html(test.Title)
+                   + QStringLiteral("</h1>");
     if (!version.group.isEmpty())
         html += QStringLiteral("<h2 align=\"center\">") + version.group.toHtmlEscaped()
                 + QStringLiteral("</h2>");
@@ -107,7 +138,7 @@ QString StudentSheetHtml(const TTest& test, const PrintedVersion& version)
         "<td align=\"right\">Punkty: ____ / %1</td></tr>"
         "<tr><td style=\"padding-top: 10px\">Klasa: ____________</td>"
         "<td align=\"right\" style=\"padding-top: 10px\">Data: ____________________</td></tr>"
-        "</table>").arg(test.QuestionCount);
+        "</table>").arg(MaximumPoints(test));
 
     // A table of its own for every question keeps it whole on one page. The
     // spacing is tight enough for a question of two lines with three short
@@ -133,14 +164,15 @@ QString StudentSheetHtml(const TTest& test, const PrintedVersion& version)
 
 QString AnswerKeySheetHtml(const TTest& test, const PrintedVersion& version)
 {
-    QString html = QStringLiteral("<h1 align=\"center\">") + Html(test.Title) + QStringLiteral("</h1>")
-                   + QStringLiteral("<h2 align=\"center\">Klucz odpowiedzi");
+    QString html = GroupTitle(version) + QStringLiteral("<h1 align=\"center\">") + Html(test.Title)
+                   + QStringLiteral("</h1>") + QStringLiteral("<h2 align=\"center\">Klucz odpowiedzi");
     if (!version.group.isEmpty())
         html += QStringLiteral(" – ") + version.group.toHtmlEscaped();
     html += QStringLiteral("</h2>");
     const QString threshold = PassThresholdText(test);
     if (!threshold.isEmpty())
         html += Paragraph(threshold.toHtmlEscaped(), "margin-bottom: 16px");
+    html += GradeScaleHtml(test);
 
     // Row by row, so that a key longer than a page reads on where the last
     // page stopped.
@@ -154,6 +186,14 @@ QString AnswerKeySheetHtml(const TTest& test, const PrintedVersion& version)
             html += QStringLiteral("</tr></table>");
     }
     return html;
+}
+
+QString PrintedFileNote(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return {};
+    return QStringLiteral("Wydruk zapisano w pliku „%1”.")
+        .arg(QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
 }
 
 void PrintHtml(const QStringList& documents, QPrinter* printer)
@@ -197,6 +237,9 @@ void PrintHtml(const QStringList& documents, QPrinter* printer)
         document.setPageSize(body.size());
         KeepTablesOnOnePage(document, body.height());
         const int pageCount = document.pageCount();
+        // A group's pages each name it, so that mixed sheets can be sorted.
+        const QString group = document.metaInformation(QTextDocument::DocumentTitle);
+        const QString groupPrefix = group.isEmpty() ? QString() : group + QStringLiteral(" – ");
 
         for (int number = 1; number <= pageCount; ++number) {
             ++sheet;
@@ -221,7 +264,7 @@ void PrintHtml(const QStringList& documents, QPrinter* printer)
             painter.setFont(DesignFont(12));
             painter.setPen(Qt::black);
             painter.drawText(footer, Qt::AlignCenter,
-                             QStringLiteral("Strona %1 z %2").arg(number).arg(pageCount));
+                             groupPrefix + QStringLiteral("Strona %1 z %2").arg(number).arg(pageCount));
         }
     }
 }

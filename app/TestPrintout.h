@@ -13,15 +13,21 @@ class QPrinter;
 
 // Title (and the group, for one of several), description, lines for the
 // name, the points, class and date, then every question of `version` with
-// its answers lettered A, B, C in the version's order, each with a box to
-// tick. Nothing shows which answer is correct.
+// all its answers lettered A, B, C … in the version's order, each with a box
+// to tick. Nothing shows which answer is correct.
 QString StudentSheetHtml(const TTest& test, const PrintedVersion& version);
 
 // Title (and the group), the pass threshold in plain words (when the test
-// has a readable one) and the key text of every question of `version`, in
+// has a readable one), the grade scale (when the test has more ranges than
+// pass and fail) and the key text of every question of `version`, in
 // columns.
 QString AnswerKeySheetHtml(const TTest& test, const PrintedVersion& version);
 
+// "Wydruk zapisano w pliku „…”." when `printer` printed to a PDF file, so
+// that the teacher learns where it went; empty when it printed on paper.
+QString PrintedFileNote(const QPrinter& printer);
+
 // Lays each document out on pages of its own and prints them one after
-// another, with "Strona N z M" of that document at the foot of each page.
+// another, with "Strona N z M" of that document at the foot of each page,
+// after the group the document is for ("Grupa A – Strona 2 z 2").
 void PrintHtml(const QStringList& documents, QPrinter* printer);

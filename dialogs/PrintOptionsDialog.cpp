@@ -53,6 +53,8 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent)
     cbShuffleAnswers =
         addCheckBox("cbShuffleAnswers", QStringLiteral("losowa kolejność odpowiedzi"), 96);
     cbIncludeKey = addCheckBox("cbIncludeKey", QStringLiteral("dołącz klucz odpowiedzi"), 128);
+    connect(cbShuffleQuestions, &QCheckBox::clicked, this, &PrintOptionsDialog::cbShuffleClick);
+    connect(cbShuffleAnswers, &QCheckBox::clicked, this, &PrintOptionsDialog::cbShuffleClick);
 
     cbAnswerSheets = new QComboBox(this);
     cbAnswerSheets->setObjectName(QStringLiteral("cbAnswerSheets"));
@@ -105,13 +107,22 @@ void PrintOptionsDialog::SetOptions(const PrintOptions& options)
     cbAnswerSheets->setCurrentIndex(int(options.answerSheets));
     seSheetCopies->setValue(options.sheetCopies);
     seSheetCopies->setEnabled(options.answerSheets != PrintOptions::Sheets::None);
-    seGroupsChange(seGroups->value());
+    // Orders proposed for several groups, or asked for one, were chosen.
+    m_ordersChosen = options.groups > 1 || options.shuffleQuestions || options.shuffleAnswers;
 }
 
 void PrintOptionsDialog::seGroupsChange(int groups)
 {
-    cbShuffleQuestions->setEnabled(groups > 1);
-    cbShuffleAnswers->setEnabled(groups > 1);
+    if (groups > 1 && m_groups == 1 && !m_ordersChosen) {
+        cbShuffleQuestions->setChecked(true);
+        cbShuffleAnswers->setChecked(true);
+    }
+    m_groups = groups;
+}
+
+void PrintOptionsDialog::cbShuffleClick()
+{
+    m_ordersChosen = true;
 }
 
 void PrintOptionsDialog::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,8 @@
 // The dialog "drukuj test" asks first: how many groups of the class get a
-// sheet of their own, whether each group's questions and answers come in an
-// order of its own, whether a key page per group follows the sheets, and
-// whether answer sheets to be read from scans come with them.
+// sheet of their own, whether the questions and answers come in a random
+// order (each group's its own; one group gets a single shuffled version),
+// whether a key page per group follows the sheets, and whether answer sheets
+// to be read from scans come with them.
 #pragma once
 
 #include "app/PrintedVersion.h"
@@ -27,8 +28,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The orders only tell groups apart: with one group they stay off.
+    // Groups are told apart by their orders: going from one group to
+    // several ticks both, unless the teacher has chosen them already.
     void seGroupsChange(int groups);
+    void cbShuffleClick();
 
     QSpinBox* seGroups = nullptr;
     QCheckBox* cbShuffleQuestions = nullptr;
@@ -38,4 +41,6 @@ private:
     QSpinBox* seSheetCopies = nullptr;
     PictureButton* img1 = nullptr;
     PictureButton* img2 = nullptr;
+    int m_groups = 1;
+    bool m_ordersChosen = false;
 };

@@ -1,5 +1,6 @@
 #include "model/ExchangeText.h"
 
+#include "model/Answers.h"
 #include "model/Cp1250.h"
 
 #include <cctype>

@@ -1,4 +1,5 @@
-// The program's small dialogs: the draw count and what printing asks first.
+// The program's small dialogs: the draw count, what printing asks first
+// (remembered while the program runs) and where a printed file went.
 
 #include "MainWindow.h"
 #include "TestSupport.h"
@@ -9,12 +10,31 @@
 #include "dialogs/TForm2.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QtTest>
+
+namespace {
+
+QString Describe(const PrintOptions& options)
+{
+    return QStringLiteral("%1 groups, questions %2, answers %3, key %4")
+        .arg(options.groups)
+        .arg(options.shuffleQuestions)
+        .arg(options.shuffleAnswers)
+        .arg(options.includeKey);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PrintOptions)
 
 class tst_Dialogs : public QObject
 {
@@ -29,6 +49,7 @@ private slots:
     void printPreviewOpensLargeAtFitToWidth();
     void printOptionsAskGroupsOrdersAndKey_data();
     void printOptionsAskGroupsOrdersAndKey();
+    void printingToAFileSaysWhereItWent();
 
 private:
     std::unique_ptr<MainWindow> m_window;
@@ -118,64 +139,119 @@ void tst_Dialogs::printPreviewOpensLargeAtFitToWidth()
 void tst_Dialogs::printOptionsAskGroupsOrdersAndKey_data()
 {
     QTest::addColumn<QString>("typedGroups");
+    QTest::addColumn<bool>("clickQuestions");
     QTest::addColumn<bool>("tickKey");
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<int>("groups");
+    QTest::addColumn<PrintOptions>("chosen");
 
-    QTest::newRow("as proposed") << QString() << false << true << 1;
-    QTest::newRow("three groups with keys") << QStringLiteral("3") << true << true << 3;
-    QTest::newRow("no more than six") << QStringLiteral("9") << false << true << 1;
-    QTest::newRow("cancelled") << QStringLiteral("4") << true << false << 0;
+    QTest::newRow("as proposed") << QString() << false << false << true << PrintOptions{1, false, false, false};
+    QTest::newRow("one group, questions shuffled")
+        << QString() << true << false << true << PrintOptions{1, true, false, false};
+    QTest::newRow("three groups tick both orders, keys")
+        << QStringLiteral("3") << false << true << true << PrintOptions{3, true, true, true};
+    QTest::newRow("an order chosen before the groups stays")
+        << QStringLiteral("2") << true << false << true << PrintOptions{2, true, false, false};
+    QTest::newRow("no more than six") << QStringLiteral("9") << false << false << true
+                                      << PrintOptions{1, false, false, false};
+    QTest::newRow("cancelled") << QStringLiteral("4") << false << true << false << PrintOptions{};
 }
 
 void tst_Dialogs::printOptionsAskGroupsOrdersAndKey()
 {
     QFETCH(QString, typedGroups);
+    QFETCH(bool, clickQuestions);
     QFETCH(bool, tickKey);
     QFETCH(bool, confirm);
-    QFETCH(int, groups);
+    QFETCH(PrintOptions, chosen);
 
     Prompts real;
-    bool proposal = false;
-    bool ordersFollowGroups = false;
+    PrintOptions proposed;
     QString title;
-    WhenModalShown([&](QDialog* dialog) {
-        title = dialog->windowTitle();
+    const auto proposal = [&](QDialog* dialog) {
         auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("seGroups"));
         auto* questions = dialog->findChild<QCheckBox*>(QStringLiteral("cbShuffleQuestions"));
         auto* answers = dialog->findChild<QCheckBox*>(QStringLiteral("cbShuffleAnswers"));
         auto* key = dialog->findChild<QCheckBox*>(QStringLiteral("cbIncludeKey"));
-        if (!spin || !questions || !answers || !key) {
+        if (!spin || !questions || !answers || !key || !questions->isEnabled() || !answers->isEnabled()
+            || spin->maximum() != 6)
+            return false;
+        proposed = {spin->value(), questions->isChecked(), answers->isChecked(), key->isChecked()};
+        return true;
+    };
+    bool found = false;
+    WhenModalShown([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        found = proposal(dialog);
+        if (!found) {
             dialog->reject();
             return;
         }
-        proposal = spin->value() == 1 && spin->minimum() == 1 && spin->maximum() == 6
-                   && questions->isChecked() && answers->isChecked() && !key->isChecked()
-                   && !questions->isEnabled() && !answers->isEnabled() && key->isEnabled();
+        // One group may be shuffled too: the boxes work before any group is added.
+        const auto click = [dialog](const char* name) {
+            auto* box = dialog->findChild<QCheckBox*>(QLatin1String(name));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        };
+        if (clickQuestions)
+            click("cbShuffleQuestions");
         if (!typedGroups.isEmpty()) {
+            auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("seGroups"));
             spin->setFocus();
             spin->selectAll();
             QTest::keyClicks(spin, typedGroups);
         }
-        // The orders matter only when there are groups to tell apart.
-        ordersFollowGroups = questions->isEnabled() == (spin->value() > 1)
-                             && answers->isEnabled() == (spin->value() > 1);
         if (tickKey)
-            QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(8, key->height() / 2));
+            click("cbIncludeKey");
         QTest::mouseClick(dialog->findChild<QWidget*>(QLatin1String(confirm ? "img2" : "img1")),
                           Qt::LeftButton);
     });
     PrintOptions options;
     const bool accepted = real.AskPrintOptions(m_window->form.get(), options);
     QCOMPARE(title, QStringLiteral("Drukuj test"));
-    QVERIFY(proposal);
-    QVERIFY(ordersFollowGroups);
+    QVERIFY(found);
+    QCOMPARE(Describe(proposed), Describe(PrintOptions{}));
     QCOMPARE(accepted, confirm);
-    if (!confirm)
-        return;
-    QCOMPARE(options.groups, groups);
-    QCOMPARE(options.includeKey, tickKey);
-    QVERIFY(options.shuffleQuestions && options.shuffleAnswers);
+    if (confirm)
+        QCOMPARE(Describe(options), Describe(chosen));
+
+    // Asked again while the program runs, it proposes what was chosen last.
+    WhenModalShown([&](QDialog* dialog) {
+        found = proposal(dialog);
+        dialog->reject();
+    });
+    PrintOptions again;
+    QVERIFY(!real.AskPrintOptions(m_window->form.get(), again));
+    QVERIFY(found);
+    QCOMPARE(Describe(proposed), Describe(confirm ? chosen : PrintOptions{}));
+}
+
+void tst_Dialogs::printingToAFileSaysWhereItWent()
+{
+    Prompts real;
+    const QString pdf = QDir(m_window->dir.path()).filePath(QStringLiteral("test.pdf"));
+    QString note;
+    WhenModalShown([&](QDialog* dialog) {
+        // What "drukuj" does once its print dialog is answered with a file.
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
+        if (!preview) {
+            dialog->reject();
+            return;
+        }
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        preview->findChild<QPrintPreviewWidget*>()->print();
+        WhenModalShown([&note](QDialog* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                note = message->text();
+            box->accept();
+        });
+        preview->accept();
+    });
+    real.PrintPreview(m_window->form.get(), QStringLiteral("Próba"), [](QPrinter* printer) {
+        QPainter painter(printer);
+        painter.drawText(100, 100, QStringLiteral("Próba"));
+    });
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(note, QStringLiteral("Wydruk zapisano w pliku „%1”.").arg(QDir::toNativeSeparators(pdf)));
 }
 
 QTEST_MAIN(tst_Dialogs)

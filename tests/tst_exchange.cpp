@@ -126,6 +126,8 @@ private slots:
     void codePage();
     void roundTrip_data();
     void roundTrip();
+    void moreThanTenAnswersAreLeftOut_data();
+    void moreThanTenAnswersAreLeftOut();
     void escaping_data();
     void escaping();
     void exportLayout_data();
@@ -224,6 +226,32 @@ void TstExchange::roundTrip()
     QCOMPARE(question.FontSize, 0);
     if (format != TExchangeFormat::Aiken)
         QCOMPARE(Utf8(read.Title), std::string("Test ąę / próbny"));
+}
+
+void TstExchange::moreThanTenAnswersAreLeftOut_data()
+{
+    QTest::addColumn<TExchangeFormat>("format");
+    QTest::addColumn<TSampleQuestion>("sample");
+    QTest::addColumn<bool>("keepsLineBreaks");
+    AddFormatRows("eleven answers",
+                  {"Który?", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, {0, 1}});
+}
+
+void TstExchange::moreThanTenAnswersAreLeftOut()
+{
+    QFETCH(TExchangeFormat, format);
+    QFETCH(TSampleQuestion, sample);
+    const TTest original = MakeTest("Za dużo", {sample, {"Drugie", {"x", "y"}, {1, 0}}});
+    std::vector<int32_t> skipped;
+    const std::string file = ExportTest(original, format, skipped);
+    QVERIFY(skipped.empty());
+
+    std::vector<std::string> notes;
+    const TTest read = Imported(file, format, notes);
+    QCOMPARE(Joined(notes), QStringLiteral("Pytanie 1: więcej niż 10 odpowiedzi"));
+    QCOMPARE(read.Questions.size(), size_t(1));
+    QCOMPARE(Utf8(read.Questions[0]->Text), std::string("Drugie"));
+    QCOMPARE(read.Questions[0]->AnswerCount, 2);
 }
 
 void TstExchange::escaping_data()

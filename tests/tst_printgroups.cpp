@@ -1,28 +1,44 @@
 // "drukuj test" for a class in groups: every group's sheet holds every
-// question once in an order of its own, and every group's key follows that
-// group's order. Printing never changes the test.
+// question once, with all its answers, in an order of its own, and every
+// group's key follows that group's order. Printing never changes the test.
 
 #include "MainWindow.h"
 #include "TestSupport.h"
 
 #include "app/PrintedVersion.h"
 #include "app/TForm1.h"
+#include "app/TestPrintout.h"
 #include "app/TestFiles.h"
 #include "ui/Cp1250.h"
 
 #include <QDir>
 #include <QMap>
 #include <QRegularExpression>
+#include <random>
 #include <QtTest>
 
 namespace {
 
 constexpr int kQuestions = 8;
 
-// The answer of question `n` (1-based) that scores one: A, B, C in turn.
+// Question `n` (1-based) has 2, 3, 4, 5, 6, 2, … answers.
+int AnswerCount(int n)
+{
+    return 2 + (n - 1) % 5;
+}
+
+QList<QChar> Letters(int count)
+{
+    QList<QChar> letters;
+    for (int i = 0; i < count; ++i)
+        letters << QChar(u'A' + i);
+    return letters;
+}
+
+// The answer of question `n` that scores one, the last of them in turn.
 QChar CorrectAnswer(int n)
 {
-    return QChar(u'A' + (n - 1) % 3);
+    return QChar(u'A' + (n * 3) % AnswerCount(n));
 }
 
 // One group's sheet as printed.
@@ -41,7 +57,7 @@ Sheet ReadSheet(const QString& text)
             qFatal("question numbers out of order");
         sheet.questions << match.captured(2).toInt();
     }
-    const QRegularExpression answer(QStringLiteral("\u2610 ([ABC])\\. Odpowiedź (\\d+)([ABC])"));
+    const QRegularExpression answer(QStringLiteral("\u2610 ([A-J])\\. Odpowiedź (\\d+)([A-J])"));
     for (const QRegularExpressionMatch& match : answer.globalMatch(text))
         sheet.letters[match.captured(2).toInt()][match.captured(3).at(0)] = match.captured(1).at(0);
     return sheet;
@@ -52,7 +68,7 @@ QMap<int, QChar> ReadKey(const QString& text)
 {
     QMap<int, QChar> key;
     // pdftotext may drop the narrow spaces around the dash.
-    const QRegularExpression line(QStringLiteral("(?:^|\\s)(\\d+) ?\u2013 ?([ABC])(?=\\s|$)"));
+    const QRegularExpression line(QStringLiteral("(?:^|\\s)(\\d+) ?\u2013 ?([A-J])(?=\\s|$)"));
     for (const QRegularExpressionMatch& match : line.globalMatch(text))
         key[match.captured(1).toInt()] = match.captured(2).at(0);
     return key;
@@ -78,7 +94,7 @@ private slots:
 
     void everyGroupGetsItsOwnOrderAndKey_data();
     void everyGroupGetsItsOwnOrderAndKey();
-    void oneGroupPrintsTheTestAsItStands();
+    void longSheetsNameTheirGroupOnEveryPage();
     void cancelledOptionsPrintNothing();
 
 private:
@@ -98,7 +114,12 @@ void tst_PrintGroups::init()
     test->DeleteQuestion(0);
     for (int n = 1; n <= kQuestions; ++n) {
         TQuestion* question = test->AddQuestion();
-        for (int i = 0; i < 3; ++i) {
+        while (int(question->Answers.size()) > AnswerCount(n))
+            question->Answers.pop_back();
+        while (int(question->Answers.size()) < AnswerCount(n))
+            question->AddAnswer();
+        question->AnswerCount = AnswerCount(n);
+        for (int i = 0; i < AnswerCount(n); ++i) {
             question->GetAnswer(i)->Text = ToCp1250(QStringLiteral("Odpowiedź %1%2").arg(n).arg(QChar(u'A' + i)));
             question->GetAnswer(i)->Score = QChar(u'A' + i) == CorrectAnswer(n) ? 1 : 0;
         }
@@ -135,6 +156,9 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey_data()
     QTest::newRow("two groups, questions only") << 2 << true << false << true;
     QTest::newRow("two groups, answers only") << 2 << false << true << true;
     QTest::newRow("six groups, no keys") << 6 << true << true << false;
+    QTest::newRow("one group as it stands") << 1 << false << false << true;
+    QTest::newRow("one group, one shuffled version") << 1 << true << true << true;
+    QTest::newRow("one group, answers shuffled") << 1 << false << true << true;
 }
 
 void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
@@ -151,9 +175,13 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
 
     QList<Sheet> sheets;
     for (int group = 0; group < groups; ++group) {
-        const QString name = QStringLiteral("Grupa %1").arg(QChar(u'A' + group));
+        // One group is not named; several are, on every page.
+        const QString name = groups > 1 ? QStringLiteral("Grupa %1").arg(QChar(u'A' + group)) : QString();
         const QString& page = pages[group];
-        QVERIFY2(page.contains(name), qPrintable(page));
+        if (groups > 1)
+            QVERIFY2(page.contains(name + QStringLiteral(" \u2013 Strona 1 z 1")), qPrintable(page));
+        else
+            QVERIFY2(!pages.join(QString()).contains(QStringLiteral("Grupa")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Strona 1 z 1")));
         QVERIFY(!page.contains(QStringLiteral("Klucz")));
         const Sheet sheet = ReadSheet(page.simplified());
@@ -163,17 +191,21 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
         QCOMPARE(sorted, InOrder());
         if (!shuffleQuestions)
             QCOMPARE(sheet.questions, InOrder());
+        bool asItStands = sheet.questions == InOrder();
         for (int n = 1; n <= kQuestions; ++n) {
             const QMap<QChar, QChar>& letters = sheet.letters.value(n);
-            QCOMPARE(letters.size(), 3);
             QList<QChar> printed = letters.values();
             std::sort(printed.begin(), printed.end());
-            QCOMPARE(printed, (QList<QChar>{u'A', u'B', u'C'}));
-            if (!shuffleAnswers) {
-                for (const QChar letter : {u'A', u'B', u'C'})
+            QCOMPARE(printed, Letters(AnswerCount(n)));
+            for (const QChar letter : Letters(AnswerCount(n))) {
+                asItStands = asItStands && letters.value(letter) == letter;
+                if (!shuffleAnswers)
                     QCOMPARE(letters.value(letter), letter);
             }
         }
+        // 8! question orders, and 2 × 3! × 4! × … answer orders: drawing the
+        // test's own order is all but impossible.
+        QCOMPARE(asItStands, !shuffleQuestions && !shuffleAnswers);
         for (const Sheet& other : std::as_const(sheets)) {
             QVERIFY2(other.questions != sheet.questions || other.letters != sheet.letters,
                      qPrintable(name + QStringLiteral(" repeats an earlier group")));
@@ -183,7 +215,9 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
         if (!includeKey)
             continue;
         const QString& keyPage = pages[groups + group];
-        QVERIFY2(keyPage.contains(QStringLiteral("Klucz odpowiedzi \u2013 ") + name), qPrintable(keyPage));
+        const QString heading = groups > 1 ? QStringLiteral("Klucz odpowiedzi \u2013 ") + name
+                                           : QStringLiteral("Klucz odpowiedzi");
+        QVERIFY2(keyPage.contains(heading), qPrintable(keyPage));
         const QMap<int, QChar> key = ReadKey(keyPage.simplified());
         QCOMPARE(key.size(), kQuestions);
         for (int position = 1; position <= kQuestions; ++position) {
@@ -200,23 +234,41 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
     }
 }
 
-void tst_PrintGroups::oneGroupPrintsTheTestAsItStands()
+void tst_PrintGroups::longSheetsNameTheirGroupOnEveryPage()
 {
-    // The orders are asked for, but one group has nothing to tell apart.
-    const QStringList pages = print({1, true, true, true});
-    QCOMPARE(pages.size(), 2);
-    QCOMPARE(m_window->prompts.printOptionsProposed.size(), 1);
-    QVERIFY(!pages.join(QString()).contains(QStringLiteral("Grupa")));
-    const Sheet sheet = ReadSheet(pages[0].simplified());
-    QCOMPARE(sheet.questions, InOrder());
-    for (int n = 1; n <= kQuestions; ++n) {
-        for (const QChar letter : {u'A', u'B', u'C'})
-            QCOMPARE(sheet.letters.value(n).value(letter), letter);
+    // Ten answers to every question: each group's sheet runs over pages.
+    auto test = NewTestWithDefaults();
+    TQuestion* question = test->GetQuestion(0);
+    for (char letter = 'D'; letter <= 'J'; ++letter)
+        question->AddAnswer()->Text = ToCp1250(QStringLiteral("Odpowiedź %1").arg(QChar(letter)));
+    for (int n = 2; n <= 12; ++n)
+        test->AddQuestion()->CopyFrom(*question);
+    test->GetQuestion(3)->GetAnswer(0)->Score = 0;
+    test->GetQuestion(3)->GetAnswer(9)->Score = 1;
+    PrintOptions options;
+    options.groups = 2;
+    std::mt19937 generator(7);
+    const std::vector<PrintedVersion> versions = DrawVersions(*test, options, generator);
+    QStringList documents;
+    for (const PrintedVersion& version : versions)
+        documents << StudentSheetHtml(*test, version);
+    documents << AnswerKeySheetHtml(*test, OriginalVersion(*test));
+    const QStringList pages = PrintedText([&documents](QPrinter* printer) { PrintHtml(documents, printer); },
+                                          m_window->dir.path())
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    int named = 0;
+    for (const QString& page : pages) {
+        for (const QString& group : {QStringLiteral("Grupa A"), QStringLiteral("Grupa B")}) {
+            const QRegularExpression footer(group + QStringLiteral(" \u2013 Strona (\\d) z (\\d)"));
+            const QRegularExpressionMatch match = footer.match(page);
+            named += match.hasMatch() && match.captured(2).toInt() > 1;
+        }
     }
-    QVERIFY(pages[1].contains(QStringLiteral("Klucz odpowiedzi")));
-    const QMap<int, QChar> key = ReadKey(pages[1].simplified());
-    for (int n = 1; n <= kQuestions; ++n)
-        QCOMPARE(key.value(n), CorrectAnswer(n));
+    QVERIFY2(named == pages.size() - 1 && named >= 4, qPrintable(pages.join(QStringLiteral("\n----\n"))));
+    // The whole of a ten-answer question reaches the paper, and J its key.
+    const QString first = pages.first().simplified();
+    QVERIFY(first.contains(QStringLiteral("\u2610 J. ")) && first.contains(QStringLiteral("Odpowiedź J")));
+    QVERIFY(ReadKey(pages.last().simplified()).value(4) == u'J');
 }
 
 void tst_PrintGroups::cancelledOptionsPrintNothing()

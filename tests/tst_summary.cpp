@@ -6,6 +6,7 @@
 
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
+#include "model/GradeScale.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 
@@ -23,11 +24,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include <array>
 
 namespace {
 
-using Scores = std::array<int, 3>;
+// One score per answer, A first.
+using Scores = QList<int>;
 
 const QString kDash = QStringLiteral(" \u2013 ");
 
@@ -72,12 +73,14 @@ private slots:
     void studentSheetHoldsEveryQuestionButNoKey();
     void keySheetHoldsEveryKeyLine_data();
     void keySheetHoldsEveryKeyLine();
+    void keySheetShowsTheGradeScale();
     void longSheetsBreakIntoNumberedPages();
     void studentSheetTakesAboutTenQuestionsAPage();
 
 private:
-    // Writes a test with one question per entry of `scores` (answer texts
-    // "Odpowiedź <n><letter>") and opens it through "Otwórz test".
+    // Writes a test with one question per entry of `scores`, with as many
+    // answers as it has scores (answer texts "Odpowiedź <n><letter>"), and
+    // opens it through "Otwórz test".
     void openTest(const QString& title, const QList<Scores>& scores,
                   const std::string& thresholdBound = "60", bool percentage = true);
     QList<Scores> uniform(int count) const { return QList<Scores>(count, Scores{1, 0, 0}); }
@@ -122,8 +125,10 @@ void tst_Summary::openTest(const QString& title, const QList<Scores>& scores,
     test->DeleteQuestion(0);
     for (const Scores& score : scores) {
         TQuestion* question = test->AddQuestion();
-        for (int i = 0; i < 3; ++i) {
-            TAnswer* answer = question->GetAnswer(i);
+        question->Answers.clear();
+        question->AnswerCount = 0;
+        for (int i = 0; i < score.size(); ++i) {
+            TAnswer* answer = question->AddAnswer();
             answer->Score = score[i];
             answer->Text = ToCp1250(QStringLiteral("Odpowiedź %1%2")
                                         .arg(test->QuestionCount)
@@ -239,27 +244,27 @@ void tst_Summary::keyFileHoldsTitleAndKeyLines()
 
 void tst_Summary::keyTextNamesTheFirstAnswerScoringOne_data()
 {
-    QTest::addColumn<int>("a");
-    QTest::addColumn<int>("b");
-    QTest::addColumn<int>("c");
+    QTest::addColumn<Scores>("scores");
     QTest::addColumn<QString>("letter");
 
-    QTest::newRow("B") << 0 << 1 << 0 << "B";
-    QTest::newRow("C") << 0 << 0 << 1 << "C";
-    QTest::newRow("two scoring one: the first") << 0 << 1 << 1 << "B";
-    QTest::newRow("2 is not 1") << 0 << 2 << 0 << "";
-    QTest::newRow("none") << 0 << 0 << 0 << "";
-    QTest::newRow("negative and 2 before the one") << -1 << 2 << 1 << "C";
+    QTest::newRow("B") << Scores{0, 1, 0} << "B";
+    QTest::newRow("C") << Scores{0, 0, 1} << "C";
+    QTest::newRow("two scoring one: the first") << Scores{0, 1, 1} << "B";
+    QTest::newRow("2 is not 1") << Scores{0, 2, 0} << "";
+    QTest::newRow("none") << Scores{0, 0, 0} << "";
+    QTest::newRow("negative and 2 before the one") << Scores{-1, 2, 1} << "C";
+    QTest::newRow("D of 4") << Scores{0, 0, 0, 1} << "D";
+    QTest::newRow("F of 6") << Scores{0, 0, 0, 0, 0, 1} << "F";
+    QTest::newRow("J of 10") << Scores{0, 0, 0, 0, 0, 0, 0, 0, 0, 1} << "J";
+    QTest::newRow("B of 2") << Scores{0, 1} << "B";
 }
 
 void tst_Summary::keyTextNamesTheFirstAnswerScoringOne()
 {
-    QFETCH(int, a);
-    QFETCH(int, b);
-    QFETCH(int, c);
+    QFETCH(Scores, scores);
     QFETCH(QString, letter);
 
-    openTest(QStringLiteral("T"), {Scores{1, 0, 0}, Scores{a, b, c}});
+    openTest(QStringLiteral("T"), {Scores{1, 0, 0}, scores});
     QCOMPARE(cell(1, 0), QStringLiteral("2") + kDash + letter);
 
     const QString target = m_window->dir.filePath(QStringLiteral("klucz.txt"));
@@ -492,7 +497,9 @@ void tst_Summary::runWithoutADesktopProgramStartsTheRunner()
 
 void tst_Summary::studentSheetHoldsEveryQuestionButNoKey()
 {
-    openTest(QStringLiteral("Sprawdzian <ważny> & trudny"), {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
+    // Two, five and three answers: every one of them reaches the paper.
+    const QList<Scores> scores{{0, 1}, {0, 0, 0, 0, 1}, {0, 0, 1}};
+    openTest(QStringLiteral("Sprawdzian <ważny> & trudny"), scores);
     m_window->form->CurrentTest->Description = ToCp1250(QStringLiteral("Czas: 45 minut."));
     ClickChild(m_window->form.get(), "imgDrukujTest");
     QVERIFY(m_window->prompts.printRender);
@@ -506,10 +513,12 @@ void tst_Summary::studentSheetHoldsEveryQuestionButNoKey()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
     for (int question = 1; question <= 3; ++question) {
         QVERIFY(ContainsPhrase(text, QStringLiteral("%1. Pytanie nr %1").arg(question)));
-        for (const QChar letter : {u'A', u'B', u'C'}) {
+        for (int i = 0; i < 10; ++i) {
             // Every answer looks alike: a box, its letter and its text.
+            const QChar letter(u'A' + i);
             const QString answer = QStringLiteral("\u2610 %1. Odpowiedź %2%1").arg(letter).arg(question);
-            QVERIFY2(text.simplified().contains(answer), qPrintable(answer + QStringLiteral(" in:\n") + text));
+            QVERIFY2(text.simplified().contains(answer) == (i < scores[question - 1].size()),
+                     qPrintable(answer + QStringLiteral(" in:\n") + text));
         }
     }
     QVERIFY(!text.contains(QStringLiteral("Klucz")));
@@ -565,6 +574,19 @@ void tst_Summary::keySheetHoldsEveryKeyLine()
         QVERIFY2(text.contains(threshold), qPrintable(text));
     // Nothing of the questions themselves.
     QVERIFY(!text.contains(QStringLiteral("Odpowiedź")));
+}
+
+void tst_Summary::keySheetShowsTheGradeScale()
+{
+    openTest(QStringLiteral("Biologia"), uniform(4));
+    QVERIFY(ApplyGradeScale(*m_window->form->CurrentTest, GradePresets()[1].Ranges, true).empty());
+    ClickChild(m_window->form.get(), "imgKluczDrukuj");
+    const QString text = printedText(m_window->prompts.printRender).simplified();
+    for (const QString& band :
+         {QStringLiteral("Skala ocen"), QStringLiteral("0\u201329 % niedostateczny (1)"),
+          QStringLiteral("30\u201349 % dopuszczający (2)"), QStringLiteral("96\u2013100 % celujący (6)"),
+          QStringLiteral("Próg zaliczenia: 30%")})
+        QVERIFY2(text.contains(band), qPrintable(band + QStringLiteral(" in: ") + text));
 }
 
 void tst_Summary::longSheetsBreakIntoNumberedPages()
