@@ -68,6 +68,9 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& access
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Columns fit the rows in sight and a few more: measuring a thousand
+    // pupils' rows would make the view slow to open.
+    table->horizontalHeader()->setResizeContentsPrecision(100);
     return table;
 }
 
@@ -303,6 +306,7 @@ void ResultsView::FillClassTable()
     }
     tblClass->setSortingEnabled(true);
     tblClass->resizeColumnsToContents();
+    tblClass->setColumnWidth(6, qMin(tblClass->columnWidth(6), 200));
 }
 
 QStringList ResultsView::RangeGrades() const
