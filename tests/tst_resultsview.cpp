@@ -4,6 +4,7 @@
 // report and statistics.
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "app/ResultsExport.h"
 #include "app/ResultsReading.h"
 #include "app/ResultsView.h"
 #include "app/TForm1.h"
@@ -83,6 +84,7 @@ private slots:
     void testStatisticsInWords();
     void doubleClickOpensTheQuestionInTheEditor_data();
     void doubleClickOpensTheQuestionInTheEditor();
+    void negativeIndicesStayNumbersInTheCsv();
     void exportsReportAndStatistics_data();
     void exportsReportAndStatistics();
 
@@ -300,6 +302,18 @@ void tst_ResultsView::doubleClickOpensTheQuestionInTheEditor()
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QTRY_VERIFY(m_view.isNull());
     QCOMPARE(m_window->child<QuestionList>("lstQuestions")->currentRow(), 2);
+}
+
+void tst_ResultsView::negativeIndicesStayNumbersInTheCsv()
+{
+    // The first question right only for those weaker on the rest.
+    const QString path = QDir(m_folder).filePath(QStringLiteral("odwrotnie.csv"));
+    WriteBytes(path, QByteArray::fromStdString(ResultsCsvHeader() + Line("Ala", 1, "A,B,B") + Line("Ola", 2, "B,A,A")
+                                               + Line("Ela", 2, "B,A,A") + Line("Iza", 1, "A,B,B")));
+    ClassResults results(*m_window->form->CurrentTest);
+    QVERIFY(results.AddFile(path));
+    const QString csv = QString::fromStdString(StatisticsCsv(*m_window->form->CurrentTest, results));
+    QVERIFY2(csv.contains(QStringLiteral("\r\n1;Pytanie o ułamkach 1;50;-100;-100;A;50;50;0;0;")), qPrintable(csv));
 }
 
 void tst_ResultsView::exportsReportAndStatistics_data()
