@@ -372,6 +372,7 @@ void ResultsView::FillQuestionTable()
         }
         tblQuestions->setItem(r, 5 + answers, NumberItem(PercentText(line.Shares.back()), line.Shares.back()));
         tblQuestions->setItem(r, 6 + answers, TextItem(line.Flags.join(QStringLiteral("; "))));
+        tblQuestions->item(r, 6 + answers)->setToolTip(line.Flags.join(QLatin1Char('\n')));
     }
     tblQuestions->setSortingEnabled(true);
     tblQuestions->resizeColumnsToContents();
