@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -149,8 +150,11 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     auto* classLayout = new QHBoxLayout(classPage);
     tblClass = MakeTable(classPage, "tblClass", QStringLiteral("Wyniki uczniów"));
     tblGrades = MakeTable(classPage, "tblGrades", QStringLiteral("Rozkład ocen"));
-    classLayout->addWidget(tblClass, 3);
-    classLayout->addWidget(tblGrades, 1);
+    // The grades take the room their few columns need, the class the rest.
+    tblGrades->horizontalHeader()->setStretchLastSection(false);
+    tblGrades->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    classLayout->addWidget(tblClass, 1);
+    classLayout->addWidget(tblGrades);
     tabResults->addTab(classPage, QStringLiteral("&Klasa"));
     tblQuestions = MakeTable(tabResults, "tblQuestions", QStringLiteral("Analiza pytań"));
     tblQuestions->setToolTip(QStringLiteral("Dwukrotne kliknięcie lub Enter otwiera pytanie w edytorze."));
@@ -338,6 +342,8 @@ void ResultsView::FillGradeTable()
     }
     tblGrades->setSortingEnabled(true);
     tblGrades->resizeColumnsToContents();
+    tblGrades->setFixedWidth(tblGrades->horizontalHeader()->length() + 2 * tblGrades->frameWidth()
+                             + tblGrades->verticalScrollBar()->sizeHint().width());
 }
 
 void ResultsView::FillQuestionTable()
