@@ -155,12 +155,17 @@ void tst_ResultsView::tellsWhatItReadAndCouldNot()
     QCOMPARE(problems->count(), 1);
     QCOMPARE(problems->item(0)->text(), QStringLiteral("Próba – wyniki.csv, wiersz 6: za mało pól: 5 zamiast 8"));
 
+    // An attempt at an older version of the test, with two questions.
+    const QString older = QDir(m_folder).filePath(QStringLiteral("stara wersja.csv"));
+    WriteBytes(older, QByteArray::fromStdString(ResultsCsvHeader() + Line("Franek", 2, "A,A")));
     m_window->prompts.resultsFileAnswers << QStringList{QDir(m_folder).filePath(QStringLiteral("pracownia 2.csv")),
-                                                        QDir(m_folder).filePath(QStringLiteral("brak.csv"))};
+                                                        QDir(m_folder).filePath(QStringLiteral("brak.csv")), older};
     ClickChild(m_view, "btnAddFiles");
-    QVERIFY2(read->text().contains(QStringLiteral("Odczytano podejść: 5, z plików: 2.")), qPrintable(read->text()));
-    QCOMPARE(problems->count(), 2);
-    QVERIFY(problems->item(0)->text().contains(QStringLiteral("brak.csv")));
+    QVERIFY2(read->text().contains(QStringLiteral("Odczytano podejść: 5, z plików: 3.")), qPrintable(read->text()));
+    QCOMPARE(problems->count(), 3);
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Nie można odczytać pliku „%1”.")
+                                            .arg(QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("brak.csv")))));
+    QCOMPARE(problems->item(2)->text(), QStringLiteral("stara wersja.csv, wiersz 2: odpowiedzi do 2 pytań, a test ma 3"));
     QCOMPARE(viewChild<QTableWidget>("tblClass")->rowCount(), 5);
 }
 
