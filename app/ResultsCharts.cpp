@@ -3,6 +3,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QCursor>
+#include <QToolTip>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -104,9 +106,32 @@ QChart* QuestionMap(const TTestStats& stats)
     auto* questions = new QScatterSeries(chart);
     questions->setName(QStringLiteral("pytanie"));
     questions->setMarkerSize(9);
-    for (const TItemStats& item : stats.Items)
-        if (!std::isnan(item.Facility) && !std::isnan(item.DiscriminationIndex))
+    std::vector<int> numbers;  // of the questions in the order of their points
+    for (size_t q = 0; q < stats.Items.size(); ++q) {
+        const TItemStats& item = stats.Items[q];
+        if (!std::isnan(item.Facility) && !std::isnan(item.DiscriminationIndex)) {
             questions->append(item.Facility * 100, item.DiscriminationIndex * 100);
+            numbers.push_back(static_cast<int>(q) + 1);
+        }
+    }
+    // The pointer over a point names its question.
+    QObject::connect(questions, &QScatterSeries::hovered, questions,
+                     [questions, numbers](const QPointF& point, bool over) {
+                         if (!over) {
+                             QToolTip::hideText();
+                             return;
+                         }
+                         QStringList names;
+                         for (int i = 0; i < questions->count(); ++i)
+                             if (questions->at(i) == point)
+                                 names << QString::number(numbers[static_cast<size_t>(i)]);
+                         QToolTip::showText(QCursor::pos(), QStringLiteral("%1 %2: łatwość %3 %, różnicowanie %4 %")
+                                                                .arg(names.size() > 1 ? QStringLiteral("Pytania")
+                                                                                      : QStringLiteral("Pytanie"),
+                                                                     names.join(QStringLiteral(", ")))
+                                                                .arg(qRound(point.x()))
+                                                                .arg(qRound(point.y())));
+                     });
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{rightLow, rightHigh, weak, questions})
         chart->addSeries(series);
     QValueAxis* x = Axis(chart, QStringLiteral("łatwość (%)"), 0, 100, Qt::AlignBottom);

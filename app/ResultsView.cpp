@@ -12,17 +12,18 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,6 +69,9 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& access
     table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Columns fit the rows in sight and a few more: measuring a thousand
+    // pupils' rows would make the view slow to open.
+    table->horizontalHeader()->setResizeContentsPrecision(100);
     return table;
 }
 
@@ -146,8 +150,11 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     auto* classLayout = new QHBoxLayout(classPage);
     tblClass = MakeTable(classPage, "tblClass", QStringLiteral("Wyniki uczniów"));
     tblGrades = MakeTable(classPage, "tblGrades", QStringLiteral("Rozkład ocen"));
-    classLayout->addWidget(tblClass, 3);
-    classLayout->addWidget(tblGrades, 1);
+    // The grades take the room their few columns need, the class the rest.
+    tblGrades->horizontalHeader()->setStretchLastSection(false);
+    tblGrades->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    classLayout->addWidget(tblClass, 1);
+    classLayout->addWidget(tblGrades);
     tabResults->addTab(classPage, QStringLiteral("&Klasa"));
     tblQuestions = MakeTable(tabResults, "tblQuestions", QStringLiteral("Analiza pytań"));
     tblQuestions->setToolTip(QStringLiteral("Dwukrotne kliknięcie lub Enter otwiera pytanie w edytorze."));
@@ -303,6 +310,7 @@ void ResultsView::FillClassTable()
     }
     tblClass->setSortingEnabled(true);
     tblClass->resizeColumnsToContents();
+    tblClass->setColumnWidth(6, qMin(tblClass->columnWidth(6), 200));
 }
 
 QStringList ResultsView::RangeGrades() const
@@ -334,6 +342,8 @@ void ResultsView::FillGradeTable()
     }
     tblGrades->setSortingEnabled(true);
     tblGrades->resizeColumnsToContents();
+    tblGrades->setFixedWidth(tblGrades->horizontalHeader()->length() + 2 * tblGrades->frameWidth()
+                             + tblGrades->verticalScrollBar()->sizeHint().width());
 }
 
 void ResultsView::FillQuestionTable()
@@ -368,6 +378,7 @@ void ResultsView::FillQuestionTable()
         }
         tblQuestions->setItem(r, 5 + answers, NumberItem(PercentText(line.Shares.back()), line.Shares.back()));
         tblQuestions->setItem(r, 6 + answers, TextItem(line.Flags.join(QStringLiteral("; "))));
+        tblQuestions->item(r, 6 + answers)->setToolTip(line.Flags.join(QLatin1Char('\n')));
     }
     tblQuestions->setSortingEnabled(true);
     tblQuestions->resizeColumnsToContents();

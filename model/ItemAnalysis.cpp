@@ -128,27 +128,39 @@ TItemStats ItemStats(const TAskedQuestion& question, const std::vector<std::vect
     return stats;
 }
 
-// Skewness, kurtosis and the internal consistency of the totals, from the
-// k-statistics of their distribution. `itemSquares`: the questions' sums of
-// squared deviations, whose common divisor n - 1 cancels against k2's.
-void ShapeAndConsistency(TTestStats& stats, const std::vector<int64_t>& totals,
+// The sums of the second, third and fourth powers of the totals'
+// deviations from their mean.
+struct TCentralSums
+{
+    double Squares = 0, Cubes = 0, Fourths = 0;
+};
+
+TCentralSums CentralSums(const std::vector<int64_t>& totals, double mean)
+{
+    TCentralSums sums;
+    for (int64_t total : totals) {
+        const double deviation = static_cast<double>(total) - mean;
+        sums.Squares += deviation * deviation;
+        sums.Cubes += deviation * deviation * deviation;
+        sums.Fourths += deviation * deviation * deviation * deviation;
+    }
+    return sums;
+}
+
+// Skewness, kurtosis and the internal consistency of `attempts` totals, from
+// the k-statistics of their distribution. `itemSquares`: the questions' sums
+// of squared deviations, whose common divisor n - 1 cancels against k2's.
+void ShapeAndConsistency(TTestStats& stats, const TCentralSums& sums, size_t attempts,
                          double itemSquares)
 {
-    const double n = static_cast<double>(totals.size());
-    double squares = 0, cubes = 0, fourths = 0;
-    for (int64_t total : totals) {
-        const double deviation = static_cast<double>(total) - stats.Mean;
-        squares += deviation * deviation;
-        cubes += deviation * deviation * deviation;
-        fourths += deviation * deviation * deviation * deviation;
-    }
-    const double m2 = squares / n, m3 = cubes / n, m4 = fourths / n;
+    const double n = static_cast<double>(attempts);
+    const double m2 = sums.Squares / n, m3 = sums.Cubes / n, m4 = sums.Fourths / n;
     const double k2 = n * m2 / (n - 1);
     if (k2 == 0)
         return;
     const double k3 = n * n * m3 / ((n - 1) * (n - 2));
     stats.Skewness = k3 / std::pow(k2, 1.5);
-    if (totals.size() > 3) {
+    if (attempts > 3) {
         const double k4 = n * n * ((n + 1) * m4 - 3 * (n - 1) * m2 * m2)
                         / ((n - 1) * (n - 2) * (n - 3));
         stats.Kurtosis = k4 / (k2 * k2);
@@ -156,7 +168,7 @@ void ShapeAndConsistency(TTestStats& stats, const std::vector<int64_t>& totals,
     const double p = static_cast<double>(stats.Items.size());
     if (stats.Items.size() < 2)
         return;
-    stats.Cic = 100 * p / (p - 1) * (1 - itemSquares / squares);
+    stats.Cic = 100 * p / (p - 1) * (1 - itemSquares / sums.Squares);
     // Rounding may carry a perfectly consistent test a hair above 100.
     const double unreliable = 1 - stats.Cic / 100;
     stats.ErrorRatio = unreliable > 0 ? 100 * std::sqrt(unreliable) : 0;
@@ -189,11 +201,9 @@ TTestStats AnalyseResults(const TTest& test, const std::vector<std::vector<int>>
     }
     if (n < 2)
         return stats;
-    double squares = 0;
-    for (int64_t total : totals)
-        squares += (static_cast<double>(total) - stats.Mean) * (static_cast<double>(total) - stats.Mean);
-    stats.Sd = std::sqrt(squares / static_cast<double>(n - 1));
+    const TCentralSums sums = CentralSums(totals, stats.Mean);
+    stats.Sd = std::sqrt(sums.Squares / static_cast<double>(n - 1));
     if (n > 2)
-        ShapeAndConsistency(stats, totals, itemSquares);
+        ShapeAndConsistency(stats, sums, n, itemSquares);
     return stats;
 }

@@ -48,7 +48,7 @@ TResultsWritten AppendSheetResults(const TTest& test, const TSheetCollector& she
             continue;
         }
         const TResultRecord record = SheetRecord(test, sheet, classList, now);
-        if (!AppendResultLine(path, ResultsCsvHeader(), ResultsLineFor(bytes, record), outcome.Error))
+        if (!AppendResult(path, record, VerdictColumnName(test), outcome.Error))
             return outcome;
         ++outcome.Written;
     }

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,7 +45,8 @@ void CompareFigures(const QList<double>& actual, const QList<double>& expected, 
     QCOMPARE(actual.size(), expected.size());
     for (int i = 0; i < actual.size(); ++i) {
         const bool same = std::isnan(expected[i]) ? std::isnan(actual[i])
-                                                  : std::fabs(actual[i] - expected[i]) < 1e-4;
+                                                  : std::fabs(actual[i] - expected[i])
+                                                        <= 1e-4 * std::max(1.0, std::fabs(expected[i]));
         if (!same)
             QFAIL(qPrintable(QStringLiteral("%1[%2]: %3, expected %4")
                                  .arg(QLatin1String(what)).arg(i).arg(actual[i]).arg(expected[i])));
@@ -84,6 +86,13 @@ void tst_ItemAnalysis::figures_data()
         << QList<double>{1.25, 1, 1.25831, 1.12934, 2.22715, 63.15789, 60.69770, 0.76376}
         << QList<double>{0.5, 0.57735, 0.30151, 1.0 / 3, 1.0 / 3}
         << QList<double>{0.5, 0.25, 0.25, 0};
+    // Totals past 32 bits: the same class with every score a maximal one.
+    const double m = 2147483647.0;
+    QTest::newRow("scores at the 32-bit limit") << QStringLiteral("2147483647,0,0|0,2147483647,0")
+        << QStringLiteral("AB|AA|B-")
+        << QList<double>{m, m, m, 0, U, 66.66667, 57.73503, 0.57735 * m}
+        << QList<double>{2.0 / 3, 0.57735 * m, 0.5, 1, 1.0 / 3}
+        << QList<double>{2.0 / 3, 1.0 / 3, 0, 0};
     QTest::newRow("one attempt") << twoItems << QStringLiteral("AB")
         << QList<double>{2, 2, U, U, U, U, U, U}
         << QList<double>{1, U, U, U, 1.0 / 3}

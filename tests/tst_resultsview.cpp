@@ -4,6 +4,7 @@
 // report and statistics.
 #include "MainWindow.h"
 #include "TestSupport.h"
+#include "app/ResultsExport.h"
 #include "app/ResultsReading.h"
 #include "app/ResultsView.h"
 #include "app/TForm1.h"
@@ -83,6 +84,7 @@ private slots:
     void testStatisticsInWords();
     void doubleClickOpensTheQuestionInTheEditor_data();
     void doubleClickOpensTheQuestionInTheEditor();
+    void negativeIndicesStayNumbersInTheCsv();
     void exportsReportAndStatistics_data();
     void exportsReportAndStatistics();
 
@@ -153,12 +155,17 @@ void tst_ResultsView::tellsWhatItReadAndCouldNot()
     QCOMPARE(problems->count(), 1);
     QCOMPARE(problems->item(0)->text(), QStringLiteral("Próba – wyniki.csv, wiersz 6: za mało pól: 5 zamiast 8"));
 
+    // An attempt at an older version of the test, with two questions.
+    const QString older = QDir(m_folder).filePath(QStringLiteral("stara wersja.csv"));
+    WriteBytes(older, QByteArray::fromStdString(ResultsCsvHeader() + Line("Franek", 2, "A,A")));
     m_window->prompts.resultsFileAnswers << QStringList{QDir(m_folder).filePath(QStringLiteral("pracownia 2.csv")),
-                                                        QDir(m_folder).filePath(QStringLiteral("brak.csv"))};
+                                                        QDir(m_folder).filePath(QStringLiteral("brak.csv")), older};
     ClickChild(m_view, "btnAddFiles");
-    QVERIFY2(read->text().contains(QStringLiteral("Odczytano podejść: 5, z plików: 2.")), qPrintable(read->text()));
-    QCOMPARE(problems->count(), 2);
-    QVERIFY(problems->item(0)->text().contains(QStringLiteral("brak.csv")));
+    QVERIFY2(read->text().contains(QStringLiteral("Odczytano podejść: 5, z plików: 3.")), qPrintable(read->text()));
+    QCOMPARE(problems->count(), 3);
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Nie można odczytać pliku „%1”.")
+                                            .arg(QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("brak.csv")))));
+    QCOMPARE(problems->item(2)->text(), QStringLiteral("stara wersja.csv, wiersz 2: odpowiedzi do 2 pytań, a test ma 3"));
     QCOMPARE(viewChild<QTableWidget>("tblClass")->rowCount(), 5);
 }
 
@@ -300,6 +307,18 @@ void tst_ResultsView::doubleClickOpensTheQuestionInTheEditor()
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QTRY_VERIFY(m_view.isNull());
     QCOMPARE(m_window->child<QuestionList>("lstQuestions")->currentRow(), 2);
+}
+
+void tst_ResultsView::negativeIndicesStayNumbersInTheCsv()
+{
+    // The first question right only for those weaker on the rest.
+    const QString path = QDir(m_folder).filePath(QStringLiteral("odwrotnie.csv"));
+    WriteBytes(path, QByteArray::fromStdString(ResultsCsvHeader() + Line("Ala", 1, "A,B,B") + Line("Ola", 2, "B,A,A")
+                                               + Line("Ela", 2, "B,A,A") + Line("Iza", 1, "A,B,B")));
+    ClassResults results(*m_window->form->CurrentTest);
+    QVERIFY(results.AddFile(path));
+    const QString csv = QString::fromStdString(StatisticsCsv(*m_window->form->CurrentTest, results));
+    QVERIFY2(csv.contains(QStringLiteral("\r\n1;Pytanie o ułamkach 1;50;-100;-100;A;50;50;0;0;")), qPrintable(csv));
 }
 
 void tst_ResultsView::exportsReportAndStatistics_data()

@@ -123,16 +123,16 @@ void TForm1::BuildSummaryPage()
         ScanDialog dialog(*CurrentTest, CurrentTestPath, this);
         dialog.exec();
     });
-    // Right-aligned with "sprawdź karty odpowiedzi", in the room beside the
-    // question count: what the class did sits above how it was marked.
-    OnClick(AddButton(upper, jvpnl6, "imgWyniki", "wyniki", QStringLiteral("wyniki"), {697, 47}),
-            &TForm1::imgWynikiClick);
 
     jvpnl5 = new HoverPanel(ts5);
     jvpnl5->setObjectName(QStringLiteral("jvpnl5"));
     page->addWidget(jvpnl5, QRect(16, 144, 857, 337), AnchorLayout::All);
     auto* lower = new AnchorLayout(QSize(857, 337), jvpnl5);
     AddLabel(lower, jvpnl5, "lblKlucz", QStringLiteral("Klucz odpowiedzi"), QRect(16, 16, 0, 0));
+    // Above the key's buttons: a fifth button in the row above would not fit
+    // a window of 800 pixels.
+    OnClick(AddButton(lower, jvpnl5, "imgWyniki", "wyniki", QStringLiteral("wyniki"), {16, 200}),
+            &TForm1::imgWynikiClick);
     OnClick(AddButton(lower, jvpnl5, "img4", "zapisz_do_pliku", QStringLiteral("zapisz do pliku"),
                       {16, 248}),
             &TForm1::img4Click);
