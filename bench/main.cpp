@@ -380,7 +380,7 @@ void Bench::Size(int questions)
 
     m_prompts.openAnswer = path;
     Run(QStringLiteral("open"), questions, [&] {
-        if (form.CurrentTest)
+        if (form.CurrentTest())
             Click(&form, "imgExit");
     }, [&] { Click(&form, "img1"); });
 

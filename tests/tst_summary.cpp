@@ -329,9 +329,8 @@ void tst_Summary::showingThePageAgainRefillsTheKey()
 
     // Changed behind the summary's back, as the question pages do.
     for (int i = 0; i < 20; ++i)
-        m_window->form->CurrentTest->AddQuestion();
-    m_window->form->CurrentTest->GetQuestion(0)->GetAnswer(0)->Score = 0;
-    m_window->form->CurrentTest->GetQuestion(0)->GetAnswer(2)->Score = 1;
+        m_window->form->Document().AppendQuestion();
+    m_window->form->Document().SetCorrectAnswer(0, 2);
     // Resized while the summary is hidden: it is measured when shown.
     const QSize smaller = m_window->form->size() - QSize(0, 3 * 20);
     m_window->form->resize(smaller);
@@ -424,7 +423,7 @@ void tst_Summary::failedKeySaveShowsTheErrorAndKeepsTheOldFile()
     ClickChild(m_window->form.get(), "img4");
     const QByteArray before = ReadBytes(keyPath);
     QVERIFY(!before.isEmpty());
-    m_window->form->CurrentTest->Title = std::string(4096, 'x');
+    m_window->form->Document().SetTitle(std::string(4096, 'x'));
     const rlimit previous = [] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
@@ -493,7 +492,7 @@ void tst_Summary::runWithoutADesktopProgramStartsTheRunner()
 void tst_Summary::studentSheetHoldsEveryQuestionButNoKey()
 {
     openTest(QStringLiteral("Sprawdzian <ważny> & trudny"), {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
-    m_window->form->CurrentTest->Description = ToCp1250(QStringLiteral("Czas: 45 minut."));
+    m_window->form->Document().SetDescription(ToCp1250(QStringLiteral("Czas: 45 minut.")));
     ClickChild(m_window->form.get(), "imgDrukujTest");
     QVERIFY(m_window->prompts.printRender);
     QCOMPARE(m_window->prompts.printTitle, QStringLiteral("Sprawdzian <ważny> & trudny"));
@@ -595,10 +594,10 @@ void tst_Summary::studentSheetTakesAboutTenQuestionsAPage()
     // Forty typical questions: two lines of text, three one-line answers.
     openTest(QStringLiteral("Przyroda"), uniform(40));
     for (int i = 0; i < 40; ++i) {
-        m_window->form->CurrentTest->GetQuestion(i)->Text = ToCp1250(
+        m_window->form->Document().SetQuestionText(i, ToCp1250(
             QStringLiteral("Pytanie %1: które z podanych zjawisk przyrodniczych zachodzi w lesie "
                            "liściastym jesienią, gdy dni stają się krótsze, a noce coraz chłodniejsze?")
-                .arg(i + 1));
+                .arg(i + 1)));
     }
     ClickChild(m_window->form.get(), "imgDrukujTest");
     const QString text = printedText(m_window->prompts.printRender);
