@@ -4,6 +4,7 @@
 #include "ImportListModel.h"
 #include "Prompts.h"
 #include "QuestionListModel.h"
+#include "EditJournal.h"
 #include "TestDocument.h"
 #include "TestFiles.h"
 #include "ui/AnchorLayout.h"
@@ -283,6 +284,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closed cleanly with nothing unsaved, the journal has done its work;
+    // changes left unsaved stay in it, to be offered at the next start.
+    if (!m_document->IsModified())
+        m_document->Journal().Discard();
     QMainWindow::closeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 // page live in a source file of their own under app/pages/.
 #pragma once
 
+#include "app/EditJournal.h"
 #include "app/TestFiles.h"
 #include "model/Baza.h"
 
@@ -68,6 +69,11 @@ public:
     void imgNextClick();
     void imgPrevClick();
     void imgExitClick();
+
+    // Crash recovery (pages/Recovery.cpp): journals the changes of every
+    // test in `journalFolder` from now on, and offers back, one by one,
+    // those that sessions killed before left there.
+    void OfferRecovery(const QString& journalFolder);
 
     // Start page (pages/StartPage.cpp).
     void cmdOpenTest();
@@ -143,6 +149,9 @@ private:
     void ShowBottomStrip();
     // Shows the test the document has just taken.
     void ShowTest();
+    // Hands a test read or made to the document and shows `page`.
+    void OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page);
+    void Restore(const EditJournal::Orphan& orphan);
     // Shows question `row` of the list as chosen.
     void ShowQuestion(int row);
     void BuildUndoKeys();

@@ -1,5 +1,6 @@
 #include "TestDocument.h"
 
+#include "EditJournal.h"
 #include "Prompts.h"
 #include "TestEdits.h"
 
@@ -29,6 +30,47 @@ QString AnswerName(int answer)
 constexpr int kQuestionTextKey = 1;
 constexpr int kFirstAnswerTextKey = 2;
 
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::string Text(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// A question as journal fields, and back.
+void AddQuestionFields(QList<QByteArray>& fields, const TQuestion& question)
+{
+    fields << Bytes(question.Text) << Bytes(question.Kind) << QByteArray::number(question.FontSize)
+           << QByteArray::number(question.AnswerCount) << QByteArray::number(qsizetype(question.Answers.size()));
+    for (const auto& answer : question.Answers)
+        fields << Bytes(answer->Text) << QByteArray::number(answer->Score);
+}
+
+std::unique_ptr<TQuestion> TakeQuestion(const QList<QByteArray>& fields, qsizetype& at)
+{
+    if (at + 5 > fields.size())
+        return nullptr;
+    auto question = std::make_unique<TQuestion>();
+    question->Text = Text(fields[at]);
+    question->Kind = Text(fields[at + 1]);
+    question->FontSize = fields[at + 2].toInt();
+    const int32_t answerCount = fields[at + 3].toInt();
+    const qsizetype answers = fields[at + 4].toLongLong();
+    at += 5;
+    if (answers < 0 || at + 2 * answers > fields.size())
+        return nullptr;
+    for (qsizetype i = 0; i < answers; ++i, at += 2) {
+        TAnswer* answer = question->AddAnswer();
+        answer->Text = Text(fields[at]);
+        answer->Score = fields[at + 1].toInt();
+    }
+    question->AnswerCount = answerCount;
+    return question;
+}
+
 } // namespace
 
 std::vector<TScoreRange> ScoreRangesOf(const TTest& test)
@@ -42,6 +84,7 @@ std::vector<TScoreRange> ScoreRangesOf(const TTest& test)
 
 TestDocument::TestDocument(QObject* parent)
     : QObject(parent)
+    , m_journal(new EditJournal(QString(), this))
 {
     connect(&m_undo, &QUndoStack::cleanChanged, this, &TestDocument::UpdateModified);
     connect(&m_undo, &QUndoStack::indexChanged, this, &TestDocument::UpdateModified);
@@ -77,10 +120,114 @@ void TestDocument::Open(std::unique_ptr<TTest> test, const QString& path, const 
     m_path = path;
     m_file = file;
     m_changedOutsideUndo = false;
+    m_journal->Start(m_path, m_file.Stamp);
     m_opening = true;
     emit loaded();
     m_opening = false;
     UpdateModified();
+}
+
+void TestDocument::UseJournalFolder(const QString& folder)
+{
+    delete m_journal;
+    m_journal = new EditJournal(folder, this);
+    if (m_test)
+        m_journal->Start(m_path, m_file.Stamp);
+}
+
+void TestDocument::Note(const QList<QByteArray>& fields)
+{
+    if (!m_opening && !m_replaying)
+        m_journal->Append(fields);
+}
+
+int TestDocument::Replay(const std::vector<QList<QByteArray>>& changes, const QString& journalPath)
+{
+    if (!m_test)
+        return 0;
+    m_replaying = true;
+    int made = 0;
+    for (const QList<QByteArray>& change : changes)
+        made += ReplayOne(change) ? 1 : 0;
+    m_replaying = false;
+    m_journal->Adopt(journalPath);
+    SetChangedOutsideUndo(made > 0 || m_changedOutsideUndo);
+    return made;
+}
+
+bool TestDocument::ReplayOne(const QList<QByteArray>& change)
+{
+    if (change.isEmpty() || change[0].size() != 1)
+        return false;
+    const int rows = int(m_test->Questions.size());
+    const auto number = [&](qsizetype at) { return at < change.size() ? change[at].toInt() : -1; };
+    switch (change[0][0]) {
+    case 'T':
+        if (change.size() != 2)
+            return false;
+        PutTitle(Text(change[1]));
+        return true;
+    case 'D':
+        if (change.size() != 2)
+            return false;
+        PutDescription(Text(change[1]));
+        return true;
+    case 'F':
+        PutFontSize(number(1));
+        return true;
+    case 'R': {
+        const int count = number(1);
+        if (count < 0 || change.size() != 2 + 3 * qsizetype(count))
+            return false;
+        std::vector<TScoreRange> ranges;
+        for (int i = 0; i < count; ++i)
+            ranges.push_back({Text(change[2 + 3 * i]), Text(change[3 + 3 * i]), Text(change[4 + 3 * i])});
+        PutRanges(ranges);
+        return true;
+    }
+    case 'Q': {
+        const int row = number(1);
+        qsizetype at = 2;
+        const auto question = TakeQuestion(change, at);
+        if (row < 0 || row >= rows || !question)
+            return false;
+        PutQuestion(row, *question);
+        return true;
+    }
+    case 'I': {
+        const int row = number(1);
+        const int count = number(2);
+        if (row < 0 || row > rows || count < 1)
+            return false;
+        std::vector<std::unique_ptr<TQuestion>> questions;
+        qsizetype at = 3;
+        for (int i = 0; i < count; ++i) {
+            questions.push_back(TakeQuestion(change, at));
+            if (!questions.back())
+                return false;
+        }
+        InsertQuestions(row, std::move(questions));
+        return true;
+    }
+    case 'X': {
+        const int first = number(1);
+        const int count = number(2);
+        if (first < 0 || count < 1 || first + count > rows)
+            return false;
+        TakeQuestions(first, count);
+        return true;
+    }
+    case 'M': {
+        const int from = number(1);
+        const int to = number(2);
+        if (from < 0 || to < 0 || from >= rows || to >= rows)
+            return false;
+        Move(from, to);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TestDocument::Close()
@@ -88,6 +235,7 @@ void TestDocument::Close()
     if (!m_test)
         return;
     emit aboutToReplace();
+    m_journal->Discard();
     m_undo.clear();
     m_test.reset();
     m_path.clear();
@@ -131,6 +279,8 @@ TestDocument::SaveOutcome TestDocument::Save(QWidget* parent)
     }
     m_file.Stamp = WriteTestFile(*m_test, m_path);
     m_file.StoppedAtLine = -1;
+    // The file holds every change now; the next one starts a new journal.
+    m_journal->Start(m_path, m_file.Stamp);
     m_undo.setClean();
     SetChangedOutsideUndo(false);
     return SaveOutcome::Written;
@@ -338,12 +488,14 @@ void TestDocument::ImportQuestions(const std::vector<const TQuestion*>& sources,
 void TestDocument::PutTitle(const std::string& title)
 {
     m_test->Title = title;
+    Note({"T", Bytes(title)});
     emit titleChanged();
 }
 
 void TestDocument::PutDescription(const std::string& description)
 {
     m_test->Description = description;
+    Note({"D", Bytes(description)});
     emit descriptionChanged();
 }
 
@@ -351,26 +503,38 @@ void TestDocument::PutRanges(const std::vector<TScoreRange>& ranges)
 {
     m_test->Ranges.clear();
     m_test->RangeCount = 0;
-    for (const TScoreRange& range : ranges)
+    QList<QByteArray> fields{"R", QByteArray::number(qsizetype(ranges.size()))};
+    for (const TScoreRange& range : ranges) {
         *m_test->AddRange() = range;
+        fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
+    }
+    Note(fields);
     emit rangesChanged();
 }
 
 void TestDocument::PutFontSize(int size)
 {
     m_test->FontSize = size;
+    Note({"F", QByteArray::number(size)});
     emit fontSizeChanged();
 }
 
 void TestDocument::PutQuestion(int row, const TQuestion& question)
 {
     m_test->Questions[std::size_t(row)]->CopyFrom(question);
+    QList<QByteArray> fields{"Q", QByteArray::number(row)};
+    AddQuestionFields(fields, question);
+    Note(fields);
     emit questionChanged(row);
 }
 
 void TestDocument::InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions)
 {
     const int last = at + int(questions.size()) - 1;
+    QList<QByteArray> fields{"I", QByteArray::number(at), QByteArray::number(qsizetype(questions.size()))};
+    for (const auto& question : questions)
+        AddQuestionFields(fields, *question);
+    Note(fields);
     emit questionsAboutToBeInserted(at, last);
     auto& held = m_test->Questions;
     held.insert(held.begin() + at, std::make_move_iterator(questions.begin()),
@@ -382,6 +546,7 @@ void TestDocument::InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion
 std::vector<std::unique_ptr<TQuestion>> TestDocument::TakeQuestions(int first, int count)
 {
     const int last = first + count - 1;
+    Note({"X", QByteArray::number(first), QByteArray::number(count)});
     emit questionsAboutToBeRemoved(first, last);
     auto& held = m_test->Questions;
     std::vector<std::unique_ptr<TQuestion>> taken(std::make_move_iterator(held.begin() + first),
@@ -394,6 +559,7 @@ std::vector<std::unique_ptr<TQuestion>> TestDocument::TakeQuestions(int first, i
 
 void TestDocument::Move(int from, int to)
 {
+    Note({"M", QByteArray::number(from), QByteArray::number(to)});
     auto& held = m_test->Questions;
     if (from < to)
         std::rotate(held.begin() + from, held.begin() + from + 1, held.begin() + to + 1);

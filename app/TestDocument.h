@@ -8,6 +8,7 @@
 #include "app/TestFiles.h"
 #include "model/Baza.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class EditJournal;
 class QWidget;
 class TestEdit;
 
@@ -44,6 +46,16 @@ public:
     void Open(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& file);
     // Releases the test and its undo steps.
     void Close();
+
+    // From the first change on, the changes are journaled in `folder`
+    // (see EditJournal) until the test is saved or closed; empty: never.
+    void UseJournalFolder(const QString& folder);
+    EditJournal& Journal() const { return *m_journal; }
+    // Makes again, in order, the changes a journal left by a killed session
+    // holds, over the test just opened, and goes on journaling into it.
+    // Changes that do not fit the test (it changed meanwhile) are left out;
+    // returns how many were made.
+    int Replay(const std::vector<QList<QByteArray>>& changes, const QString& journalPath);
 
     enum class SaveOutcome { Unchanged, Written, Declined };
     // Writes the test when its file does not hold it already. It asks first
@@ -120,6 +132,9 @@ private:
     void Push(QUndoCommand* edit);
     void SetChangedOutsideUndo(bool changed);
     void UpdateModified();
+    // Journals a change the primitives just made.
+    void Note(const QList<QByteArray>& fields);
+    bool ReplayOne(const QList<QByteArray>& change);
 
     std::unique_ptr<TTest> m_test;
     QString m_path;
@@ -128,6 +143,8 @@ private:
     // Changes made while the test was being shown on opening.
     bool m_changedOutsideUndo = false;
     bool m_opening = false;
+    bool m_replaying = false;
+    EditJournal* m_journal;
     bool m_modified = false;  // as last announced
 };
 

@@ -67,11 +67,8 @@ void TForm1::cmdOpenTest()
     TestFileRecord record;
     auto test = ReadTestFile(path, [this](const std::string& message) { ReportReadingError(message); },
                              &record);
-    BuildTestPages();
-    PageChangedSinceOpening = false;
-    m_document->Open(std::move(test), QFileInfo(path).absoluteFilePath(), record);
     // Showing the summary fills the question count and the answer key.
-    ShowPage(SummaryPage);
+    OpenDocument(std::move(test), QFileInfo(path).absoluteFilePath(), record, SummaryPage);
 
     // A file without a readable threshold still opens (see ShowTest), and
     // then says what it could not read.
@@ -82,6 +79,7 @@ void TForm1::cmdOpenTest()
 
 void TForm1::ShowTest()
 {
+    BuildTestPages();
     ShowTitleAndDescription();
     // The pass threshold lives in the second range's lower bound. A file
     // without a readable one still opens; the control then shows the usual
@@ -112,10 +110,14 @@ void TForm1::cmdNewTest()
     TestFileRecord record;
     record.Stamp = WriteTestFile(*test, path);
 
-    BuildTestPages();
+    OpenDocument(std::move(test), path, record, PropertiesPage);
+}
+
+void TForm1::OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page)
+{
     PageChangedSinceOpening = false;
     m_document->Open(std::move(test), path, record);
-    ShowPage(PropertiesPage);
+    ShowPage(page);
 }
 
 void TForm1::imgOpenFolderClick()
