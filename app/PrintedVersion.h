@@ -3,21 +3,13 @@
 // in the test and never changes the test itself.
 #pragma once
 
+#include "dialogs/PrintOptions.h"
 #include "model/Baza.h"
 
 #include <QString>
 
 #include <random>
 #include <vector>
-
-// What the teacher asks for before the student sheets are printed.
-struct PrintOptions
-{
-    int groups = 1;  // 1 to 6
-    bool shuffleQuestions = true;
-    bool shuffleAnswers = true;
-    bool includeKey = false;
-};
 
 struct PrintedVersion
 {

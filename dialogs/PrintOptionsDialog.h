@@ -3,7 +3,7 @@
 // order of its own, and whether a key page per group follows the sheets.
 #pragma once
 
-#include "app/PrintedVersion.h"
+#include "PrintOptions.h"
 
 #include <QDialog>
 
