@@ -135,8 +135,10 @@ void tst_Recovery::killedSessionIsRestored()
     m_window->prompts.confirmAnswers << true;
     m_window->form->OfferRecovery(m_state.path());
     QCOMPARE(m_window->prompts.questions.size(), 1);
+    // The title, the question typed in three keys, the new question, its
+    // answer, the copy, the removal and its undoing.
     QVERIFY2(m_window->prompts.questions.first().startsWith(
-                 QStringLiteral("Przywrócić niezapisane zmiany testu „Próba.test” (")),
+                 QStringLiteral("Przywrócić niezapisane zmiany testu „Próba.test” (7 zmian, ostatnia o ")),
              qPrintable(m_window->prompts.questions.first()));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
     QCOMPARE(m_window->form->CurrentTest()->Title, std::string("Po awarii"));

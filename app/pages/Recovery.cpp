@@ -26,6 +26,23 @@ QString ChangeCount(int count)
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(word));
 }
 
+// The changes as the user made them: keys typed one after another into the
+// same text were journaled one by one, yet they were one change.
+int ChangesMade(const std::vector<QList<QByteArray>>& journaled)
+{
+    int made = 0;
+    QList<QByteArray> previousText;
+    for (const QList<QByteArray>& change : journaled) {
+        const bool typing = !change.isEmpty() && (change[0] == "T" || change[0] == "D" || change[0] == "Q");
+        // The kind of change and, for a question, its row.
+        const QList<QByteArray> text = typing ? change.mid(0, change[0] == "Q" ? 2 : 1) : QList<QByteArray>();
+        if (!typing || text != previousText)
+            ++made;
+        previousText = text;
+    }
+    return made;
+}
+
 // A name beside `path` that no file has: "NAME (przywrócony).test", then
 // "NAME (przywrócony 2).test", …
 QString RecoveredCopyPath(const QString& path)
@@ -48,7 +65,7 @@ void TForm1::OfferRecovery(const QString& journalFolder)
     for (const EditJournal::Orphan& orphan : EditJournal::FindOrphans(journalFolder)) {
         const QString question = QStringLiteral("Przywrócić niezapisane zmiany testu „%1” (%2, ostatnia o %3)?")
                                      .arg(QFileInfo(orphan.testPath).fileName(),
-                                          ChangeCount(int(orphan.changes.size())),
+                                          ChangeCount(ChangesMade(orphan.changes)),
                                           orphan.lastChange.toString(QStringLiteral("HH:mm")));
         if (!Prompts::Current().Confirm(this, question)) {
             EditJournal::Remove(orphan.journalPath);
