@@ -4,6 +4,15 @@
 #include "ui/Cp1250.h"
 #include "ui/QuestionList.h"
 
+#include <QMimeData>
+
+namespace {
+
+// What a dragged question carries: its row.
+const QString kRowMimeType = QStringLiteral("application/x-testarion-question-row");
+
+} // namespace
+
 QuestionListModel::QuestionListModel(TestDocument& document, QObject* parent)
     : QAbstractListModel(parent)
     , m_document(document)
@@ -66,4 +75,45 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
+}
+
+Qt::ItemFlags QuestionListModel::flags(const QModelIndex& index) const
+{
+    // Between two rows (the list's own index) a question may be dropped too.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList QuestionListModel::mimeTypes() const
+{
+    return {kRowMimeType};
+}
+
+QMimeData* QuestionListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.size() != 1)
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(kRowMimeType, QByteArray::number(indexes.first().row()));
+    return data;
+}
+
+bool QuestionListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                     const QModelIndex& parent)
+{
+    if (action != Qt::MoveAction || !data || !data->hasFormat(kRowMimeType))
+        return false;
+    bool isNumber = false;
+    const int from = data->data(kRowMimeType).toInt(&isNumber);
+    const int count = rowCount();
+    if (!isNumber || from < 0 || from >= count)
+        return false;
+    // Dropped on a row: it takes that row's place. Between rows: it goes
+    // before the row below, which moves up one when the question came from
+    // above it. Past the last row: to the end.
+    int to = parent.isValid() ? parent.row() : row < 0 ? count - 1 : row > from ? row - 1 : row;
+    to = qBound(0, to, count - 1);
+    m_document.MoveQuestion(from, to);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "ui/QuestionList.h"
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -38,6 +39,8 @@ private slots:
     void questionRowsFollowTheDocument_data();
     void questionRowsFollowTheDocument();
     void retypingChangesOneRow();
+    void droppedQuestionMoves_data();
+    void droppedQuestionMoves();
     void ticksAreCountedAndCopiedInOrder();
 };
 
@@ -120,6 +123,40 @@ void tst_ListModels::retypingChangesOneRow()
     QCOMPARE(dataChanged.count(), 2);
     QCOMPARE(dataChanged.last().at(1).toModelIndex(), model.index(1, 0));
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_ListModels::droppedQuestionMoves_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("row");     // the row dropped before, -1 for none
+    QTest::addColumn<int>("onRow");   // the row dropped on, -1 for none
+    QTest::addColumn<QStringList>("shownAfter");
+    QTest::newRow("down, between rows") << 0 << 3 << -1 << QStringList{"Q2\n", "Q3\n", "Q1\n", "Q4\n"};
+    QTest::newRow("up, between rows") << 3 << 1 << -1 << QStringList{"Q1\n", "Q4\n", "Q2\n", "Q3\n"};
+    QTest::newRow("on a row") << 0 << -1 << 2 << QStringList{"Q2\n", "Q3\n", "Q1\n", "Q4\n"};
+    QTest::newRow("past the last row") << 1 << -1 << -1 << QStringList{"Q1\n", "Q3\n", "Q4\n", "Q2\n"};
+    QTest::newRow("on itself") << 2 << -1 << 2 << QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"};
+}
+
+void tst_ListModels::droppedQuestionMoves()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, row);
+    QFETCH(int, onRow);
+    QFETCH(QStringList, shownAfter);
+
+    TestDocument document;
+    QuestionListModel model(document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    document.Open(NumberedTest(4), QStringLiteral("/nowhere.test"), TestFileRecord());
+    std::unique_ptr<QMimeData> data(model.mimeData({model.index(dragged, 0)}));
+    QVERIFY(model.dropMimeData(data.get(), Qt::MoveAction, row, 0,
+                               onRow < 0 ? QModelIndex() : model.index(onRow, 0)));
+    QCOMPARE(Shown(model), shownAfter);
+    // One step, which undoes.
+    QCOMPARE(document.UndoStack()->count(), dragged == onRow ? 0 : 1);
+    document.UndoStack()->undo();
+    QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"}));
 }
 
 void tst_ListModels::ticksAreCountedAndCopiedInOrder()

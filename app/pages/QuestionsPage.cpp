@@ -246,6 +246,10 @@ void TForm1::BuildQuestionsPage()
     addAction("actDuplicate", QStringLiteral("Powiel pytanie"), QKeySequence(Qt::CTRL | Qt::Key_D),
               [this] { cmdDuplicateQuestion(); });
     lstQuestions->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Dragged within the list, a question moves (see QuestionListModel).
+    lstQuestions->setDragEnabled(true);
+    lstQuestions->setDragDropMode(QAbstractItemView::InternalMove);
+    lstQuestions->setDefaultDropAction(Qt::MoveAction);
 }
 
 void TForm1::ShowQuestion(int row)
