@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // Three questions "Pytanie nr 1" .. "Pytanie nr 3".
@@ -32,6 +34,9 @@ QByteArray ThreeQuestions()
 
 } // namespace
 
+using WindowEdit = std::function<void(MainWindow&)>;
+Q_DECLARE_METATYPE(WindowEdit)
+
 class tst_Undo : public QObject
 {
     Q_OBJECT
@@ -45,6 +50,8 @@ private slots:
     void stepUndoneOnAnotherPage();
     void movingAndDuplicating();
     void closingForgetsTheSteps();
+    void everyEditUndoesThroughTheWindow_data();
+    void everyEditUndoesThroughTheWindow();
 
 private:
     void openOnQuestionsPage();
@@ -193,6 +200,76 @@ void tst_Undo::closingForgetsTheSteps()
     key(QKeyCombination(Qt::CTRL, Qt::Key_Z));
     QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 4);
     QVERIFY(!m_window->form->Document().IsModified());
+}
+
+void tst_Undo::everyEditUndoesThroughTheWindow_data()
+{
+    QTest::addColumn<WindowEdit>("edit");
+    const auto typeInto = [](const char* name, const QString& text) {
+        return WindowEdit([name, text](MainWindow& window) {
+            QWidget* field = window.child(name);
+            QTest::mouseClick(field, Qt::LeftButton);
+            field->setFocus();
+            TypeText(field, text);
+        });
+    };
+    const auto onProperties = [](const WindowEdit& edit) {
+        return WindowEdit([edit](MainWindow& window) {
+            window.click("imgPrev");
+            edit(window);
+            window.click("imgNext");
+        });
+    };
+    QTest::newRow("question text") << typeInto("mmo1", QStringLiteral(" – źdźbło"));
+    QTest::newRow("answer text") << WindowEdit([](MainWindow& window) {
+        window.click("jvlblOdpB");
+        TypeText(window.child("mmoOdp"), QStringLiteral("ść"));
+    });
+    QTest::newRow("correct answer") << WindowEdit([](MainWindow& window) { window.click("rb3"); });
+    QTest::newRow("add question") << WindowEdit([](MainWindow& window) { window.click("imgAddQuestion"); });
+    QTest::newRow("delete question") << WindowEdit([](MainWindow& window) { window.click("imgDeleteQuestion"); });
+    QTest::newRow("import") << WindowEdit([](MainWindow& window) {
+        const QString source = window.form->TestsFolder + QStringLiteral("Źródło.test");
+        WriteBytes(source, ThreeQuestions());
+        window.prompts.openAnswers << source;
+        window.click("imgImportQuestion");
+        QAbstractItemModel* ticks = window.child<QuestionList>("lstImport")->model();
+        for (int row = 0; row < 2; ++row)
+            ticks->setData(ticks->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        window.click("imgImportuj");
+    });
+    QTest::newRow("title") << onProperties(typeInto("edtTestTitle", QStringLiteral("ąę")));
+    QTest::newRow("description") << onProperties(typeInto("mmoTestDescription", QStringLiteral("Opis")));
+    QTest::newRow("threshold") << onProperties([](MainWindow& window) {
+        QWidget* threshold = window.child("se1");
+        threshold->setFocus();
+        QTest::keyClick(threshold, Qt::Key_Up);
+        QTest::keyClick(threshold, Qt::Key_Up);
+    });
+}
+
+void tst_Undo::everyEditUndoesThroughTheWindow()
+{
+    QFETCH(WindowEdit, edit);
+    openOnQuestionsPage();
+    const auto lines = [this] {
+        TLines held;
+        m_window->form->CurrentTest()->SaveToLines(held);
+        return held;
+    };
+    const TLines before = lines();
+    edit(*m_window);
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
+    const TLines after = lines();
+    QVERIFY(after != before);
+
+    // One step back and forth, from the question list.
+    list()->setFocus();
+    key(QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    QVERIFY(lines() == before);
+    QVERIFY(!m_window->form->Document().IsModified());
+    key(QKeyCombination(Qt::CTRL, Qt::Key_Y));
+    QVERIFY(lines() == after);
 }
 
 QTEST_MAIN(tst_Undo)
