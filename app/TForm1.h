@@ -151,9 +151,12 @@ private:
     void ShowTest();
     // Hands a test read or made to the document and shows `page`.
     void OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page);
+    // Opens the test a killed session left a journal of, with its changes
+    // made again; into a copy beside the file when the file changed since.
     void Restore(const EditJournal::Orphan& orphan);
     // Shows question `row` of the list as chosen.
     void ShowQuestion(int row);
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on every page of an open test.
     void BuildUndoKeys();
     // Keeps the minimum size, and the size, within what `screen` shows.
     void FitToScreen(QScreen* screen);
