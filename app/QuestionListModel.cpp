@@ -1,66 +1,62 @@
 #include "QuestionListModel.h"
 
+#include "TestDocument.h"
 #include "ui/Cp1250.h"
 #include "ui/QuestionList.h"
 
-void QuestionListModel::SetTest(TTest* test)
+#include <QMimeData>
+
+namespace {
+
+// What a dragged question carries: its row.
+const QString kRowMimeType = QStringLiteral("application/x-testarion-question-row");
+
+} // namespace
+
+QuestionListModel::QuestionListModel(TestDocument& document, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_document(document)
 {
-    beginResetModel();
-    m_test = test;
-    endResetModel();
-    emit changed();
+    connect(&document, &TestDocument::aboutToReplace, this, &QuestionListModel::beginResetModel);
+    const auto replaced = [this] {
+        endResetModel();
+        emit changed();
+    };
+    connect(&document, &TestDocument::loaded, this, replaced);
+    connect(&document, &TestDocument::closed, this, replaced);
+    connect(&document, &TestDocument::questionsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(&document, &TestDocument::questionsInserted, this, [this] {
+        endInsertRows();
+        emit changed();
+    });
+    connect(&document, &TestDocument::questionsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
+    connect(&document, &TestDocument::questionsRemoved, this, [this] {
+        endRemoveRows();
+        emit changed();
+    });
+    // A move changes what the rows between its ends show: the list measures
+    // those rows again and keeps every other one.
+    connect(&document, &TestDocument::questionsReordered, this, &QuestionListModel::RowsChanged);
+    connect(&document, &TestDocument::questionChanged, this, [this](int row) { RowsChanged(row, row); });
 }
 
-TQuestion* QuestionListModel::Question(int row) const
+void QuestionListModel::RowsChanged(int first, int last)
 {
-    return m_test ? m_test->GetQuestion(row) : nullptr;
+    emit dataChanged(index(first), index(last));
 }
 
-TQuestion* QuestionListModel::AddQuestion()
+const TQuestion* QuestionListModel::Question(int row) const
 {
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    TQuestion* question = m_test->AddQuestion();
-    endInsertRows();
-    emit changed();
-    return question;
-}
-
-void QuestionListModel::AddCopies(const std::vector<const TQuestion*>& sources)
-{
-    if (sources.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + int(sources.size()) - 1);
-    for (const TQuestion* source : sources)
-        m_test->AddQuestion()->CopyFrom(*source);
-    endInsertRows();
-    emit changed();
-}
-
-void QuestionListModel::DeleteQuestion(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_test->DeleteQuestion(row);
-    endRemoveRows();
-    emit changed();
-}
-
-void QuestionListModel::SetQuestionText(int row, const std::string& text)
-{
-    TQuestion* question = Question(row);
-    if (!question || question->Text == text)
-        return;
-    question->Text = text;
-    const QModelIndex changedRow = index(row);
-    emit dataChanged(changedRow, changedRow, {Qt::DisplayRole, QuestionList::TextLengthRole});
+    const TTest* test = m_document.CurrentTest();
+    return test ? test->GetQuestion(row) : nullptr;
 }
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_test ? 0 : int(m_test->Questions.size());
+    const TTest* test = m_document.CurrentTest();
+    return parent.isValid() || !test ? 0 : int(test->Questions.size());
 }
 
 QVariant QuestionListModel::data(const QModelIndex& index, int role) const
@@ -79,4 +75,45 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
+}
+
+Qt::ItemFlags QuestionListModel::flags(const QModelIndex& index) const
+{
+    // Between two rows (the list's own index) a question may be dropped too.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList QuestionListModel::mimeTypes() const
+{
+    return {kRowMimeType};
+}
+
+QMimeData* QuestionListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.size() != 1)
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(kRowMimeType, QByteArray::number(indexes.first().row()));
+    return data;
+}
+
+bool QuestionListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                     const QModelIndex& parent)
+{
+    if (action != Qt::MoveAction || !data || !data->hasFormat(kRowMimeType))
+        return false;
+    bool isNumber = false;
+    const int from = data->data(kRowMimeType).toInt(&isNumber);
+    const int count = rowCount();
+    if (!isNumber || from < 0 || from >= count)
+        return false;
+    // Dropped on a row: it takes that row's place. Between rows: it goes
+    // before the row below, which moves up one when the question came from
+    // above it. Past the last row: to the end.
+    int to = parent.isValid() ? parent.row() : row < 0 ? count - 1 : row > from ? row - 1 : row;
+    to = qBound(0, to, count - 1);
+    m_document.MoveQuestion(from, to);
+    return true;
 }

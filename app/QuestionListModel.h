@@ -1,14 +1,13 @@
-// The questions of the current test as a list model. Each row shows its
-// question's text; adding, deleting and retyping a question go through the
-// model, which changes the test and tells the views, so that a view never
-// holds a question of its own.
+// The questions of the open test as a list model. Each row shows its
+// question's text. The model follows the document: every change of the test
+// reaches the views through it, and a view never holds a question of its own.
 #pragma once
 
 #include "model/Baza.h"
 
 #include <QAbstractListModel>
 
-#include <vector>
+class TestDocument;
 
 Q_DECLARE_METATYPE(TQuestion*)
 
@@ -20,28 +19,28 @@ public:
     // The row's question, a TQuestion*.
     static constexpr int QuestionRole = Qt::UserRole;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit QuestionListModel(TestDocument& document, QObject* parent = nullptr);
 
-    // The test shown, nullptr for none; the model never owns it.
-    void SetTest(TTest* test);
-    TTest* Test() const { return m_test; }
-    TQuestion* Question(int row) const;
-
-    // Appends "Pytanie nr n" with its default answers.
-    TQuestion* AddQuestion();
-    // Appends faithful copies of these questions.
-    void AddCopies(const std::vector<const TQuestion*>& sources);
-    void DeleteQuestion(int row);
-    // `text` in Windows-1250, as the test holds it.
-    void SetQuestionText(int row, const std::string& text);
+    const TQuestion* Question(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // A question dragged in the list moves there, as one step of the
+    // document; the list itself never removes or inserts rows.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
 signals:
-    // The test or its number of questions changed.
+    // The number of questions changed, or another test is shown.
     void changed();
 
 private:
-    TTest* m_test = nullptr;
+    void RowsChanged(int first, int last);
+
+    TestDocument& m_document;
 };

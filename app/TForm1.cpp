@@ -4,6 +4,8 @@
 #include "ImportListModel.h"
 #include "Prompts.h"
 #include "QuestionListModel.h"
+#include "EditJournal.h"
+#include "TestDocument.h"
 #include "TestFiles.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Cp1250.h"
@@ -13,7 +15,9 @@
 #include "ui/PictureButton.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QuestionList.h"
+#include "UndoKeys.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +56,10 @@ TForm1::TForm1(QWidget* parent)
     palette.setColor(QPalette::Window, WindowColor());
     palette.setColor(QPalette::WindowText, TextColor());
     setPalette(palette);
+    // Made first, so that it outlives every control showing the test.
+    m_document = new TestDocument(this);
+    m_document->setObjectName(QStringLiteral("document"));
+    connect(m_document, &TestDocument::loaded, this, [this] { RunGuarded(this, [this] { ShowTest(); }); });
 
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
@@ -92,9 +100,6 @@ TForm1::TForm1(QWidget* parent)
     lblSaveNote->setFont(DesignFont(13, true));
     layout->addWidget(lblSaveNote, QRect(180, 544, 476, 32),
                       AnchorLayout::Left | AnchorLayout::Right | AnchorLayout::Bottom);
-    imgPrev->hide();
-    imgNext->hide();
-    imgExit->hide();
     OnClick(imgPrev, &TForm1::imgPrevClick);
     OnClick(imgNext, &TForm1::imgNextClick);
     OnClick(imgExit, &TForm1::imgExitClick);
@@ -111,6 +116,7 @@ TForm1::TForm1(QWidget* parent)
         if (index == SummaryPage)
             RunGuarded(this, [this] { ts5Show(); });
     });
+    BuildUndoKeys();
 
     resize(kDesignWindow);
     // The window opens in the middle of the primary screen, fitted to it.
@@ -140,6 +146,38 @@ int TForm1::PageIndex() const
     return pcPages->currentIndex();
 }
 
+const TTest* TForm1::CurrentTest() const
+{
+    return m_document->CurrentTest();
+}
+
+QString TForm1::CurrentTestPath() const
+{
+    return m_document->Path();
+}
+
+void TForm1::BuildUndoKeys()
+{
+    // Undo and redo reach every page of an open test; the edit controls
+    // leave these keys to the window (see UndoKeysToWindow).
+    const auto addKeys = [this](const char* name, const QList<QKeySequence>& keys, void (QUndoStack::*step)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] {
+            RunGuarded(this, [this, step] {
+                if (PageIndex() != StartPage)
+                    (m_document->UndoStack()->*step)();
+            });
+        });
+    };
+    addKeys("actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &QUndoStack::undo);
+    addKeys("actRedo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            &QUndoStack::redo);
+    KeepUndoKeysForWindow(this);
+}
+
 void TForm1::OnClick(PictureButton* button, void (TForm1::*handler)())
 {
     connect(button, &PictureButton::clicked, this,
@@ -153,6 +191,17 @@ void TForm1::ShowPage(int index)
     pcPages->setCurrentIndex(index);
     if (index == StartPage)
         CenterStartPage();
+    ShowBottomStrip();
+}
+
+void TForm1::ShowBottomStrip()
+{
+    const int page = PageIndex();
+    const bool testPage = page >= SummaryPage && page <= QuestionsPage;
+    imgPrev->setVisible(testPage);
+    imgNext->setVisible(page == PropertiesPage || (page == SummaryPage && PageChangedSinceOpening));
+    imgExit->setVisible(page == SummaryPage || page == QuestionsPage || page == ImportPage
+                        || (page == PropertiesPage && PageChangedSinceOpening));
 }
 
 void TForm1::BuildTestPages()
@@ -203,9 +252,6 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // FormShow.
-    if (!event->spontaneous() && !CurrentTest && TestPagesBuilt)
-        FillQuestionList();
     // Shown, the window has its frame and a screen of its own, which it may
     // leave for another.
     if (QWindow* window = windowHandle())
@@ -234,12 +280,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // FormClose: a test that cannot be written keeps the window open unless
     // the user chooses to close without saving.
-    if (TestPagesBuilt)
-        HideAnswerEditor();
     if (!SaveOrDiscard()) {
         event->ignore();
         return;
     }
+    // Closed cleanly with nothing unsaved, the journal has done its work;
+    // changes left unsaved stay in it, to be offered at the next start.
+    if (!m_document->IsModified())
+        m_document->Journal().Discard();
     QMainWindow::closeEvent(event);
 }
 
@@ -258,51 +306,18 @@ void TForm1::SaveCurrentTest()
 
 void TForm1::SaveTest(bool noteWhenUnchanged)
 {
-    if (CurrentTestPath.isEmpty() || !CurrentTest)
-        return;
-    const std::string path = QFile::encodeName(CurrentTestPath).toStdString();
-    const QString shownPath = QDir::toNativeSeparators(CurrentTestPath);
-    // A file that has gone is written again: there is nothing left to lose.
-    const TFileState onDisk = CompareFileWithStamp(path, CurrentTestFile.Stamp);
-    const uint64_t content = CurrentTest->ContentHash();
-    if (onDisk != TFileState::Missing) {
-        if (onDisk == TFileState::AsStamped && content == CurrentTestFile.Content) {
-            // Nothing to write; the user who asked to save is still told
-            // that the work is safe.
-            if (noteWhenUnchanged)
-                NoteWritten(CurrentTestPath);
-            return;
-        }
-        if (onDisk == TFileState::Changed
-            && !Prompts::Current().Confirm(
-                this, QStringLiteral("Plik „%1” został zmieniony przez inny program od czasu, gdy "
-                                     "go wczytano lub zapisano. Czy zastąpić go bieżącym testem?")
-                          .arg(shownPath)))
-            return;
-        if (CurrentTestFile.StoppedAtLine >= 0) {
-            if (!Prompts::Current().Confirm(
-                    this, QStringLiteral("Odczyt pliku „%1” przerwał błąd w linii %2, więc test "
-                                         "zawiera tylko część pliku. Czy zastąpić plik tym, co "
-                                         "wczytano?")
-                              .arg(shownPath)
-                              .arg(CurrentTestFile.StoppedAtLine)))
-                return;
-            const std::string backup = BackUpFile(path);
-            CurrentTestFile.StoppedAtLine = -1;
-            Prompts::Current().Message(
-                this, QStringLiteral("Oryginalny plik zachowano jako „%1”.")
-                          .arg(QDir::toNativeSeparators(QFile::decodeName(backup.c_str()))));
-        }
-    }
+    TestDocument::SaveOutcome outcome;
     try {
-        CurrentTestFile.Stamp = WriteTestFile(*CurrentTest, CurrentTestPath);
+        outcome = m_document->Save(this);
     } catch (...) {
-        NoteWriteFailed(CurrentTestPath);
+        NoteWriteFailed(CurrentTestPath());
         throw;
     }
-    CurrentTestFile.Content = content;
-    CurrentTestFile.StoppedAtLine = -1;
-    NoteWritten(CurrentTestPath);
+    // The user who asked to save is told that the work is safe even when
+    // there was nothing to write.
+    if (outcome == TestDocument::SaveOutcome::Written
+        || (outcome == TestDocument::SaveOutcome::Unchanged && noteWhenUnchanged && CurrentTest()))
+        NoteWritten(CurrentTestPath());
 }
 
 void TForm1::cmdSaveTest()
@@ -329,33 +344,24 @@ void TForm1::NoteWriteFailed(const QString& path)
 
 void TForm1::CloseTest()
 {
-    // The lists let go of the tests before they are freed.
-    questionModel->SetTest(nullptr);
     importModel->SetSource(nullptr);
-    CurrentTest.reset();
     ImportSource.reset();
+    m_document->Close();
     ShowPage(StartPage);
-    CurrentTestPath.clear();
-    imgExit->hide();
-    imgPrev->hide();
-    imgNext->hide();
 }
 
 void TForm1::imgNextClick()
 {
-    HideAnswerEditor();
     cmdNextPage();
 }
 
 void TForm1::imgPrevClick()
 {
-    HideAnswerEditor();
     cmdPrevPage();
 }
 
 void TForm1::imgExitClick()
 {
-    HideAnswerEditor();
     if (SaveOrDiscard())
         CloseTest();
 }
@@ -363,32 +369,25 @@ void TForm1::imgExitClick()
 void TForm1::cmdNextPage()
 {
     const int page = PageIndex() + 1;
+    PageChangedSinceOpening = true;
     ShowPage(page);
     if (page == QuestionsPage) {
         lstQuestions->setCurrentRow(0);
         lstQuestionsClick();
         LayoutAnswers();
     }
-    imgNext->setVisible(page == SummaryPage || page == PropertiesPage);
-    imgExit->setVisible(page >= SummaryPage && page <= QuestionsPage);
 }
 
 void TForm1::cmdPrevPage()
 {
     SaveCurrentTest();
+    PageChangedSinceOpening = true;
     if (PageIndex() == SummaryPage) {
-        questionModel->SetTest(nullptr);
-        CurrentTest.reset();
-        CurrentTestPath.clear();
+        m_document->Close();
         ShowPage(StartPage);
-        imgPrev->hide();
-        imgNext->hide();
     }
     if (PageIndex() == PropertiesPage)
         ShowPage(SummaryPage);
     if (PageIndex() == QuestionsPage)
         ShowPage(PropertiesPage);
-    const int page = PageIndex();
-    imgNext->setVisible(page == SummaryPage || page == PropertiesPage);
-    imgExit->setVisible(page >= SummaryPage && page <= QuestionsPage);
 }

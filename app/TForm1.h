@@ -3,6 +3,7 @@
 // page live in a source file of their own under app/pages/.
 #pragma once
 
+#include "app/EditJournal.h"
 #include "app/TestFiles.h"
 #include "model/Baza.h"
 
@@ -26,6 +27,7 @@ class QScreen;
 class QSplitter;
 class QStackedWidget;
 class TForm2;
+class TestDocument;
 class TForm4;
 class WrapLabel;
 
@@ -39,12 +41,14 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Program state, one for the whole run.
-    std::unique_ptr<TTest> CurrentTest;
-    QString CurrentTestPath;  // full path of the current test's file; empty: nothing is saved
+    // Program state, one for the whole run. The open test, its file and
+    // every change of it belong to the document.
+    TestDocument& Document() const { return *m_document; }
+    const TTest* CurrentTest() const;
+    // The full path of the current test's file; empty: nothing is saved.
+    QString CurrentTestPath() const;
     QString TestsFolder;      // where tests are kept (see ChooseTestsFolder), with a separator at its end
     std::unique_ptr<TTest> ImportSource;
-    TestFileRecord CurrentTestFile;  // what was last read from or written to CurrentTestPath
 
     // The dialogs are made when first needed, not at start.
     TForm2* Form2 = nullptr;
@@ -55,7 +59,7 @@ public:
     // Shell and navigation (TForm1.cpp).
     void cmdNextPage();
     void cmdPrevPage();
-    // Writes the current test when its file would then read differently,
+    // Writes the current test when it holds changes its file does not,
     // asking first when the file changed on disk meanwhile or was not read
     // whole; "Nie" leaves the file as it is.
     void SaveCurrentTest();
@@ -65,6 +69,11 @@ public:
     void imgNextClick();
     void imgPrevClick();
     void imgExitClick();
+
+    // Crash recovery (pages/Recovery.cpp): journals the changes of every
+    // test in `journalFolder` from now on, and offers back, one by one,
+    // those that sessions killed before left there.
+    void OfferRecovery(const QString& journalFolder);
 
     // Start page (pages/StartPage.cpp).
     void cmdOpenTest();
@@ -97,9 +106,7 @@ public:
     void se1Change(int value);
 
     // Question editor (pages/QuestionsPage.cpp).
-    // Shows the current test's questions (none without a test).
-    void FillQuestionList();
-    TQuestion* CurrentQuestion() const;
+    const TQuestion* CurrentQuestion() const;
     void lstQuestionsClick();
     void LayoutAnswers();
     void HideAnswerEditor();
@@ -107,6 +114,9 @@ public:
     void RemoveQuestion();
     void imgAddQuestionClick();
     void imgDeleteQuestionClick();
+    // Ctrl+Up / Ctrl+Down: the selected question one place up or down.
+    void cmdMoveQuestion(int step);
+    void cmdDuplicateQuestion();
     void mmo1Change();
     void mmo1Click();
     void mmo1KeyPress();    // Enter in the question text
@@ -138,6 +148,19 @@ private:
     // Connects a click to a handler that runs under the top-level error handler.
     void OnClick(PictureButton* button, void (TForm1::*handler)());
     void ShowPage(int index);
+    // The bottom strip as the page in sight and the state of the test want it.
+    void ShowBottomStrip();
+    // Shows the test the document has just taken.
+    void ShowTest();
+    // Hands a test read or made to the document and shows `page`.
+    void OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page);
+    // Opens the test a killed session left a journal of, with its changes
+    // made again; into a copy beside the file when the file changed since.
+    void Restore(const EditJournal::Orphan& orphan);
+    // Shows question `row` of the list as chosen.
+    void ShowQuestion(int row);
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on every page of an open test.
+    void BuildUndoKeys();
     // Keeps the minimum size, and the size, within what `screen` shows.
     void FitToScreen(QScreen* screen);
     // Writes the test before it is closed; when that fails, asks whether to
@@ -159,6 +182,10 @@ private:
     void BuildQuestionsPage();
     void BuildImportPage();
 
+    TestDocument* m_document = nullptr;
+    // The page changed since the test was opened or made: the strip then
+    // shows "dalej" on the summary and "zamknij test" on the properties.
+    bool PageChangedSinceOpening = false;
     bool TestPagesBuilt = false;
     QStackedWidget* pcPages = nullptr;
     QWidget* ts1 = nullptr;  // start

@@ -32,7 +32,6 @@ void WritePassThreshold(TTest& test, int threshold);
 struct TestFileRecord
 {
     TFileStamp Stamp;        // the file as last read or written
-    uint64_t Content = 0;    // TTest::ContentHash of the test at that moment
     int StoppedAtLine = -1;  // reading stopped at an error in this line, and
                              // the file has not been replaced since; else -1
 };

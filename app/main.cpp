@@ -1,6 +1,7 @@
 // Program entry: the main window and its dialogs, then the event loop.
 
 #include "AllocatorTuning.h"
+#include "EditJournal.h"
 #include "Guarded.h"
 #include "TForm1.h"
 #include "TestsFolder.h"
@@ -42,5 +43,7 @@ int main(int argc, char* argv[])
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), UserMayWriteFolder);
     form1.show();
+    // Work a killed session left behind is offered back first.
+    form1.OfferRecovery(EditJournal::DefaultFolder());
     return application.exec();
 }

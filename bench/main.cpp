@@ -11,8 +11,10 @@
 #include "TestGenerator.h"
 
 #include "app/AllocatorTuning.h"
+#include "app/EditJournal.h"
 #include "app/Prompts.h"
 #include "app/TForm1.h"
+#include "app/TestDocument.h"
 #include "app/TestFiles.h"
 #include "model/ItemAnalysis.h"
 #include "ui/QuestionItemDelegate.h"
@@ -378,13 +380,15 @@ void Bench::Size(int questions)
 
     TForm1 form;
     form.TestsFolder = m_folder + QLatin1Char('/');
+    // Changes are journaled as in the program.
+    form.Document().UseJournalFolder(m_folder + QStringLiteral("/stan"));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("The main window was never shown");
 
     m_prompts.openAnswer = path;
     Run(QStringLiteral("open"), questions, [&] {
-        if (form.CurrentTest)
+        if (form.CurrentTest())
             Click(&form, "imgExit");
     }, [&] { Click(&form, "img1"); });
 
@@ -411,6 +415,22 @@ void Bench::Size(int questions)
 
     Run(QStringLiteral("delete_question"), questions, [&] { ClickRow(list, questions / 2); },
         [&] { Click(&form, "imgDeleteQuestion"); });
+
+    // Undoing a deletion in the middle puts the question back and shows it;
+    // redoing takes it out again.
+    Run(QStringLiteral("undo"), questions, [&] {
+        ClickRow(list, questions / 2);
+        Click(&form, "imgDeleteQuestion");
+    }, [&] { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); });
+    Run(QStringLiteral("redo"), questions, [&] { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); },
+        [&] { QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier); });
+    // One change of a question as the journal takes it: its text and answers.
+    const TQuestion& journaled = *form.CurrentTest()->GetQuestion(questions / 2);
+    Run(QStringLiteral("journal_append"), questions, nullptr, [&] {
+        form.Document().Journal().Append({"Q", QByteArray::number(questions / 2),
+                                          QByteArray::fromStdString(journaled.Text),
+                                          QByteArray::fromStdString(journaled.GetAnswer(0)->Text)});
+    });
 
     auto* splitter = static_cast<QSplitter*>(Child(&form, "spl1"));
     int shift = 40;

@@ -5,7 +5,7 @@
 // to be read from scans come with them.
 #pragma once
 
-#include "app/PrintedVersion.h"
+#include "PrintOptions.h"
 
 #include <QDialog>
 

@@ -160,7 +160,7 @@ void tst_ExchangeFiles::exportWritesTheChosenFormat()
     std::vector<std::string> notes;
     ImportTest(written.toStdString(), format, read, notes);
     QCOMPARE(read.QuestionCount, 2);
-    const TTest& test = *m_window->form->CurrentTest;
+    const TTest& test = *m_window->form->CurrentTest();
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(FromCp1250(read.Questions[size_t(i)]->Text), FromCp1250(test.Questions[size_t(i)]->Text));
         for (int a = 0; a < 3; ++a)
@@ -430,7 +430,7 @@ void tst_ExchangeFiles::importedQuestionsAreFaithfulCopies()
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
-    const TTest& test = *m_window->form->CurrentTest;
+    const TTest& test = *m_window->form->CurrentTest();
     QCOMPARE(test.QuestionCount, 3);
     const TQuestion& stolica = *test.Questions[1];
     QCOMPARE(FromCp1250(stolica.Text), QStringLiteral("Która stolica była pierwsza: Gniezno czy Kraków?"));
@@ -497,7 +497,7 @@ void tst_ExchangeFiles::fileWithNothingUsableStaysOnTheEditor()
     QCOMPARE(m_window->prompts.reports, QStringList{report});
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
 }
 
 void tst_ExchangeFiles::fileOfAnotherFormatShowsTheErrorAndStays()

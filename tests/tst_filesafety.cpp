@@ -137,12 +137,12 @@ void tst_FileSafety::partlyReadFileIsReplacedOnlyWithConsent()
     QCOMPARE(prompts().messages, QStringList{QStringLiteral("Błąd w linii %1").arg(line)});
     prompts().messages.clear();
     if (edited)
-        m_window->form->CurrentTest->Title = "Zmieniony";
+        m_window->form->Document().SetTitle("Zmieniony");
     prompts().confirmAnswers << consent;
     step(how);
 
     // Every step closes the test, whatever was answered.
-    QVERIFY(!m_window->form->CurrentTest || !m_window->form->isVisible());
+    QVERIFY(!m_window->form->CurrentTest() || !m_window->form->isVisible());
     QCOMPARE(prompts().questions.size(), edited ? 1 : 0);
     if (edited) {
         QVERIFY2(prompts().questions.first().contains(path), qPrintable(prompts().questions.first()));
@@ -225,7 +225,7 @@ void tst_FileSafety::fileChangedOnDiskIsReplacedOnlyWithConsent()
     open(path);
     // Saved once by the program, then replaced by another one.
     click("imgNext");
-    m_window->form->CurrentTest->Title = "Nasz";
+    m_window->form->Document().SetTitle("Nasz");
     click("imgPrev");
     QVERIFY(ReadBytes(path).contains("[TYTU\xA3]Nasz\r\n"));
     QByteArray theirs = DefaultTestFile;
@@ -233,13 +233,13 @@ void tst_FileSafety::fileChangedOnDiskIsReplacedOnlyWithConsent()
     WriteBytes(path, theirs);
 
     if (edited)
-        m_window->form->CurrentTest->Title = "Nasz po zmianie";
+        m_window->form->Document().SetTitle("Nasz po zmianie");
     prompts().confirmAnswers << consent;
     step(how);
 
     QCOMPARE(prompts().questions.size(), 1);
     QVERIFY2(prompts().questions.first().contains(path), qPrintable(prompts().questions.first()));
-    QVERIFY(!m_window->form->CurrentTest || !m_window->form->isVisible());
+    QVERIFY(!m_window->form->CurrentTest() || !m_window->form->isVisible());
     if (consent)
         QVERIFY(ReadBytes(path).contains("[TYTU\xA3]Nasz po zmianie\r\n"));
     else
@@ -254,7 +254,7 @@ void tst_FileSafety::readOnlyFileIsAnError()
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     QVERIFY(QFile::setPermissions(path, readOnly));
     open(path);
-    m_window->form->CurrentTest->Title = "Zmieniony";
+    m_window->form->Document().SetTitle("Zmieniony");
 
     // The same way out as a failed write: the error, then whether to close
     // without saving; "Nie" keeps the test open.
@@ -262,7 +262,7 @@ void tst_FileSafety::readOnlyFileIsAnError()
     QCOMPARE(prompts().errors,
              QStringList{QStringLiteral("Cannot create file %1: Permission denied.").arg(path)});
     QCOMPARE(prompts().questions.size(), 1);
-    QVERIFY(m_window->form->CurrentTest);
+    QVERIFY(m_window->form->CurrentTest());
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
     QCOMPARE(ReadBytes(path), DefaultTestFile);
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), readOnly);
@@ -277,7 +277,7 @@ void tst_FileSafety::linkedTestIsWrittenThroughTheLink()
     QVERIFY(QFile::link(target, link));
 
     open(link);
-    m_window->form->CurrentTest->Title = "Przez skr\xF3t";
+    m_window->form->Document().SetTitle("Przez skr\xF3t");
     click("imgPrev");
 
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
@@ -309,8 +309,8 @@ void tst_FileSafety::specialFilesAreRefusedAtOnce()
     open(path);
     QCOMPARE(prompts().errors, QStringList{refusal});
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
-    QVERIFY(!m_window->form->CurrentTest);
-    QVERIFY(m_window->form->CurrentTestPath.isEmpty());
+    QVERIFY(!m_window->form->CurrentTest());
+    QVERIFY(m_window->form->CurrentTestPath().isEmpty());
 
     const QString own = testPath("Własny.test");
     WriteBytes(own, DefaultTestFile);

@@ -142,8 +142,8 @@ void tst_Hostile::openEditAndImport()
     m_window->prompts.openAnswers << path;
     click("img1");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, questions);
-    QCOMPARE(int(m_window->form->CurrentTest->Questions.size()), questions);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, questions);
+    QCOMPARE(int(m_window->form->CurrentTest()->Questions.size()), questions);
     QCOMPARE(m_window->prompts.messages.size(), readingError ? 1 : 0);
 
     // The editor shows whatever was read and takes a new question.
@@ -151,7 +151,7 @@ void tst_Hostile::openEditAndImport()
     click("imgNext");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     click("imgAddQuestion");
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, questions + 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, questions + 1);
 
     // Importing from the same file shows what could be read of it.
     m_window->prompts.openAnswers << path;
@@ -162,7 +162,7 @@ void tst_Hostile::openEditAndImport()
     for (int row = 0; row < list->count(); ++row)
         list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     click("imgImportuj");
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 2 * questions + 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 2 * questions + 1);
 
     // Closing writes a file that reads back without an error; a file not
     // read whole is replaced only with consent, its original kept beside it.
@@ -179,7 +179,7 @@ void tst_Hostile::openEditAndImport()
     m_window->prompts.openAnswers << path;
     click("img1");
     QCOMPARE(m_window->prompts.messages.size(), messagesBefore);
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 2 * questions + 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 2 * questions + 1);
 }
 
 void tst_Hostile::filesWithoutAnyKeyAreRefused_data()
@@ -205,7 +205,7 @@ void tst_Hostile::filesWithoutAnyKeyAreRefused()
     QCOMPARE(m_window->prompts.errors, QStringList{refusal});
     QVERIFY(m_window->prompts.messages.isEmpty());
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
 
     // Not even as a source of questions.
     const QString testPath = m_window->dir.filePath(QStringLiteral("Własny.test"));

@@ -271,7 +271,7 @@ void tst_Import::importReplacesThePlaceholderOfAFreshTest()
     QVERIFY(!child("imgNext")->isVisible());
     QVERIFY(!m_window->form->ImportSource);
     QCOMPARE(importList()->count(), 0);
-    const TTest& test = *m_window->form->CurrentTest;
+    const TTest& test = *m_window->form->CurrentTest();
     QCOMPARE(test.QuestionCount, 2);
     QCOMPARE(test.Questions[0]->Text, std::string("Pytanie \x9F" "r\xF3" "d\xB3owe 2"));
     QCOMPARE(test.Questions[1]->Text, std::string("Pytanie \x9F" "r\xF3" "d\xB3owe 4"));
@@ -287,15 +287,15 @@ void tst_Import::importKeepsAnEditedOnlyQuestion()
     auto* memo = static_cast<QPlainTextEdit*>(child("mmo1"));
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(memo, "?");
-    QCOMPARE(m_window->form->CurrentTest->Questions[0]->Text, std::string("Pytanie nr 1?"));
+    QCOMPARE(m_window->form->CurrentTest()->Questions[0]->Text, std::string("Pytanie nr 1?"));
 
     chooseSource(writeSource(3));
     tick(0);
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
     QCOMPARE(m_window->prompts.beeps, 0);
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 2);
-    QCOMPARE(m_window->form->CurrentTest->Questions[0]->Text, std::string("Pytanie nr 1?"));
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 2);
+    QCOMPARE(m_window->form->CurrentTest()->Questions[0]->Text, std::string("Pytanie nr 1?"));
 }
 
 void tst_Import::importWithNothingTickedChangesNothing()
@@ -305,8 +305,8 @@ void tst_Import::importWithNothingTickedChangesNothing()
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
-    QCOMPARE(m_window->form->CurrentTest->Questions[0]->Text, std::string("Pytanie nr 1"));
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->Questions[0]->Text, std::string("Pytanie nr 1"));
     QCOMPARE(m_window->prompts.beeps, 0);
 }
 
@@ -320,7 +320,7 @@ void tst_Import::anulujGoesBackWithoutChanges()
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::QuestionsPage));
     QVERIFY(!m_window->form->ImportSource);
     QCOMPARE(importList()->count(), 0);
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
     QVERIFY(child("imgPrev")->isVisible());
 }
 
@@ -351,7 +351,7 @@ void tst_Import::copiesQuestionsFaithfully()
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
     // Showing the copies in the editor changed nothing either.
-    const TTest& test = *m_window->form->CurrentTest;
+    const TTest& test = *m_window->form->CurrentTest();
     QCOMPARE(test.QuestionCount, 3);
     for (int i = 0; i < 3; ++i) {
         const TQuestion& copy = *test.Questions[std::size_t(i)];
@@ -395,7 +395,7 @@ void tst_Import::savedFileAfterImport()
     expected.replace("Odpowied\x9F B\r\n        [PUNKTACJA_ODPOWIEDZI]0",
                      "4\r\n        [PUNKTACJA_ODPOWIEDZI]1");
     expected.replace("Odpowied\x9F C", "5");
-    QCOMPARE(ReadBytes(m_window->form->CurrentTestPath), expected);
+    QCOMPARE(ReadBytes(m_window->form->CurrentTestPath()), expected);
 }
 
 void tst_Import::unreadableSourceStaysOnTheEditor()
@@ -433,14 +433,14 @@ void tst_Import::importsFromTheCurrentTestsOwnFile()
     auto* memo = static_cast<QPlainTextEdit*>(child("mmo1"));
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(memo, "!");
-    chooseSource(m_window->form->CurrentTestPath);
+    chooseSource(m_window->form->CurrentTestPath());
     QCOMPARE(importList()->count(), 1);
     tick(0);
     QTest::mouseClick(child("imgImportuj"), Qt::LeftButton);
 
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 2);
-    QCOMPARE(m_window->form->CurrentTest->Questions[0]->Text, std::string("Pytanie nr 1!"));
-    QCOMPARE(m_window->form->CurrentTest->Questions[1]->Text, std::string("Pytanie nr 1"));
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 2);
+    QCOMPARE(m_window->form->CurrentTest()->Questions[0]->Text, std::string("Pytanie nr 1!"));
+    QCOMPARE(m_window->form->CurrentTest()->Questions[1]->Text, std::string("Pytanie nr 1"));
 }
 
 void tst_Import::closingTheTestReleasesTheSource()
@@ -452,7 +452,7 @@ void tst_Import::closingTheTestReleasesTheSource()
 
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
     QVERIFY(!m_window->form->ImportSource);
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
     QCOMPARE(importList()->count(), 0);
 }
 

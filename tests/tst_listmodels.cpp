@@ -3,9 +3,11 @@
 
 #include "app/ImportListModel.h"
 #include "app/QuestionListModel.h"
+#include "app/TestDocument.h"
 #include "ui/QuestionList.h"
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,15 +36,17 @@ class tst_ListModels : public QObject
     Q_OBJECT
 
 private slots:
-    void questionRowsFollowTheTest_data();
-    void questionRowsFollowTheTest();
+    void questionRowsFollowTheDocument_data();
+    void questionRowsFollowTheDocument();
     void retypingChangesOneRow();
+    void droppedQuestionMoves_data();
+    void droppedQuestionMoves();
     void ticksAreCountedAndCopiedInOrder();
 };
 
-void tst_ListModels::questionRowsFollowTheTest_data()
+void tst_ListModels::questionRowsFollowTheDocument_data()
 {
-    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("removed");
     QTest::addColumn<QStringList>("shownAfter");
     QTest::newRow("first") << 0 << QStringList{"Q2\n", "Q3\n", "Pytanie nr 4\n", "Źródło\n"};
     QTest::newRow("middle") << 1 << QStringList{"Q1\n", "Q3\n", "Pytanie nr 4\n", "Źródło\n"};
@@ -50,64 +54,109 @@ void tst_ListModels::questionRowsFollowTheTest_data()
     QTest::newRow("outside") << 5 << QStringList{"Q1\n", "Q2\n", "Q3\n", "Pytanie nr 4\n", "Źródło\n"};
 }
 
-void tst_ListModels::questionRowsFollowTheTest()
+void tst_ListModels::questionRowsFollowTheDocument()
 {
-    QFETCH(int, deleted);
+    QFETCH(int, removed);
     QFETCH(QStringList, shownAfter);
 
-    QuestionListModel model;
+    TestDocument document;
+    QuestionListModel model(document);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&model, &QuestionListModel::changed);
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(!model.Question(0));
 
-    auto test = NumberedTest(3);
-    model.SetTest(test.get());
+    document.Open(NumberedTest(3), QStringLiteral("/nowhere.test"), TestFileRecord());
+    const TTest& test = *document.CurrentTest();
     QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n"}));
-    TQuestion* added = model.AddQuestion();
-    QCOMPARE(added, test->GetQuestion(3));
+    QCOMPARE(document.AppendQuestion(), 3);
     TQuestion source;
     source.Text = "\x8Fr\xF3" "d\xB3o";  // "Źródło"
     source.AddAnswer()->Text = "a";
-    model.AddCopies({&source});
-    QCOMPARE(test->QuestionCount, 5);
-    QCOMPARE(test->GetQuestion(4)->Answers.size(), std::size_t(1));
+    document.ImportQuestions({&source}, false);
+    QCOMPARE(test.QuestionCount, 5);
+    QCOMPARE(test.GetQuestion(4)->Answers.size(), std::size_t(1));
 
-    model.DeleteQuestion(deleted);
+    document.RemoveQuestion(removed);
     QCOMPARE(Shown(model), shownAfter);
-    QCOMPARE(test->QuestionCount, int(shownAfter.size()));
+    QCOMPARE(model.rowCount(), test.QuestionCount);
     for (int row = 0; row < model.rowCount(); ++row) {
         QCOMPARE(model.index(row, 0).data(QuestionListModel::QuestionRole).value<TQuestion*>(),
-                 test->GetQuestion(row));
+                 test.GetQuestion(row));
         QCOMPARE(model.index(row, 0).data(QuestionList::TextLengthRole).toInt(),
-                 int(test->GetQuestion(row)->Text.size()));
+                 int(test.GetQuestion(row)->Text.size()));
     }
-    // Setting the test, adding, copying and each real deletion are announced.
-    QCOMPARE(changed.count(), deleted < 5 ? 4 : 3);
+    // Opening, adding, importing and each real removal are announced.
+    QCOMPARE(changed.count(), removed < 5 ? 4 : 3);
 
-    model.SetTest(nullptr);
+    // Undone, a removal puts the same question back in its row.
+    if (removed < 5) {
+        document.UndoStack()->undo();
+        QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n", "Pytanie nr 4\n", "Źródło\n"}));
+    }
+
+    document.Close();
     QCOMPARE(model.rowCount(), 0);
 }
 
 void tst_ListModels::retypingChangesOneRow()
 {
-    auto test = NumberedTest(3);
-    QuestionListModel model;
+    TestDocument document;
+    QuestionListModel model(document);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.SetTest(test.get());
+    document.Open(NumberedTest(3), QStringLiteral("/nowhere.test"), TestFileRecord());
     QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy changed(&model, &QuestionListModel::changed);
 
-    model.SetQuestionText(1, "Q2\r\nwiersz");
-    QCOMPARE(test->GetQuestion(1)->Text, std::string("Q2\r\nwiersz"));
+    document.SetQuestionText(1, "Q2\r\nwiersz");
+    QCOMPARE(document.CurrentTest()->GetQuestion(1)->Text, std::string("Q2\r\nwiersz"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Q2\nwiersz\n"));
     QCOMPARE(dataChanged.count(), 1);
     QCOMPARE(dataChanged.first().at(0).toModelIndex(), model.index(1, 0));
     QCOMPARE(dataChanged.first().at(1).toModelIndex(), model.index(1, 0));
     // The same text again changes nothing; the count never changed.
-    model.SetQuestionText(1, "Q2\r\nwiersz");
+    document.SetQuestionText(1, "Q2\r\nwiersz");
     QCOMPARE(dataChanged.count(), 1);
+    // A move changes the rows between its ends, and only those.
+    document.MoveQuestion(0, 1);
+    QCOMPARE(Shown(model), (QStringList{"Q2\nwiersz\n", "Q1\n", "Q3\n"}));
+    QCOMPARE(dataChanged.count(), 2);
+    QCOMPARE(dataChanged.last().at(1).toModelIndex(), model.index(1, 0));
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_ListModels::droppedQuestionMoves_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("row");     // the row dropped before, -1 for none
+    QTest::addColumn<int>("onRow");   // the row dropped on, -1 for none
+    QTest::addColumn<QStringList>("shownAfter");
+    QTest::newRow("down, between rows") << 0 << 3 << -1 << QStringList{"Q2\n", "Q3\n", "Q1\n", "Q4\n"};
+    QTest::newRow("up, between rows") << 3 << 1 << -1 << QStringList{"Q1\n", "Q4\n", "Q2\n", "Q3\n"};
+    QTest::newRow("on a row") << 0 << -1 << 2 << QStringList{"Q2\n", "Q3\n", "Q1\n", "Q4\n"};
+    QTest::newRow("past the last row") << 1 << -1 << -1 << QStringList{"Q1\n", "Q3\n", "Q4\n", "Q2\n"};
+    QTest::newRow("on itself") << 2 << -1 << 2 << QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"};
+}
+
+void tst_ListModels::droppedQuestionMoves()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, row);
+    QFETCH(int, onRow);
+    QFETCH(QStringList, shownAfter);
+
+    TestDocument document;
+    QuestionListModel model(document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    document.Open(NumberedTest(4), QStringLiteral("/nowhere.test"), TestFileRecord());
+    std::unique_ptr<QMimeData> data(model.mimeData({model.index(dragged, 0)}));
+    QVERIFY(model.dropMimeData(data.get(), Qt::MoveAction, row, 0,
+                               onRow < 0 ? QModelIndex() : model.index(onRow, 0)));
+    QCOMPARE(Shown(model), shownAfter);
+    // One step, which undoes.
+    QCOMPARE(document.UndoStack()->count(), dragged == onRow ? 0 : 1);
+    document.UndoStack()->undo();
+    QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"}));
 }
 
 void tst_ListModels::ticksAreCountedAndCopiedInOrder()

@@ -228,7 +228,7 @@ void tst_PrintGroups::everyGroupGetsItsOwnOrderAndKey()
     // The test is as it was, in the file and in the editor.
     QCOMPARE(ReadBytes(m_testPath), before);
     for (int i = 0; i < kQuestions; ++i) {
-        const TQuestion* question = m_window->form->CurrentTest->GetQuestion(i);
+        const TQuestion* question = m_window->form->CurrentTest()->GetQuestion(i);
         QCOMPARE(FromCp1250(question->Text), QStringLiteral("Pytanie nr %1").arg(i + 1));
         QCOMPARE(FromCp1250(question->GetAnswer(0)->Text), QStringLiteral("Odpowiedź %1A").arg(i + 1));
     }

@@ -105,7 +105,7 @@ private:
     QPlainTextEdit* memo() const { return static_cast<QPlainTextEdit*>(child("mmoTestDescription")); }
     LooseSpinBox* se1() const { return static_cast<LooseSpinBox*>(child("se1")); }
     QString explanation() const { return static_cast<QLabel*>(child("jvlbl7"))->text(); }
-    QStringList ranges() const { return RangesOf(*m_window->form->CurrentTest); }
+    QStringList ranges() const { return RangesOf(*m_window->form->CurrentTest()); }
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -229,10 +229,10 @@ void tst_Properties::descriptionTypedOverThreeLinesIsOneLine()
     retype(memo(), QStringLiteral("Sprawdzian z działu\nUłamki\nzwykłe"));
 
     QCOMPARE(memo()->toPlainText(), QStringLiteral("Sprawdzian z działu\nUłamki\nzwykłe"));
-    QCOMPARE(m_window->form->CurrentTest->Description, std::string("Sprawdzian z dzia\xB3u U\xB3" "amki zwyk\xB3" "e"));
+    QCOMPARE(m_window->form->CurrentTest()->Description, std::string("Sprawdzian z dzia\xB3u U\xB3" "amki zwyk\xB3" "e"));
     // The one line reaches the file on the next step back.
     ClickChild(m_window->form.get(), "imgPrev");
-    QVERIFY(ReadBytes(m_window->form->CurrentTestPath).contains("[OPIS]Sprawdzian z dzia\xB3u U\xB3" "amki zwyk\xB3" "e\r\n"));
+    QVERIFY(ReadBytes(m_window->form->CurrentTestPath()).contains("[OPIS]Sprawdzian z dzia\xB3u U\xB3" "amki zwyk\xB3" "e\r\n"));
 }
 
 void tst_Properties::shownTestsGainATrailingSpace_data()
@@ -260,7 +260,7 @@ void tst_Properties::shownTestsGainATrailingSpace()
     }
     // The memo holds the description and a line break, stored as a space.
     QCOMPARE(memo()->toPlainText(), memoText);
-    QCOMPARE(QByteArray::fromStdString(m_window->form->CurrentTest->Description), description);
+    QCOMPARE(QByteArray::fromStdString(m_window->form->CurrentTest()->Description), description);
     QCOMPARE(title()->text(), QStringLiteral("Tytuł testu"));
 }
 
@@ -270,7 +270,7 @@ void tst_Properties::titleChangeShowsOnPageOneAtOnce()
     showProperties();
     retype(title(), QStringLiteral("Żywienie – sprawdzian"));
 
-    QCOMPARE(m_window->form->CurrentTest->Title, std::string("\xAFywienie \x96 sprawdzian"));
+    QCOMPARE(m_window->form->CurrentTest()->Title, std::string("\xAFywienie \x96 sprawdzian"));
     QCOMPARE(static_cast<QLabel*>(child("lbl2"))->text(), QStringLiteral("Żywienie – sprawdzian"));
 }
 
@@ -316,7 +316,7 @@ void tst_Properties::thresholdWritesTheFirstTwoRanges()
     QCOMPARE(se1()->text(), QStringLiteral("75"));
     QCOMPARE(explanation(), QStringLiteral("0–74% – test niezaliczony\n75–100% – test zaliczony"));
     QCOMPARE(ranges(), (QStringList{"0|74|Test niezaliczony", "75|100|Test zaliczony"}));
-    QCOMPARE(m_window->form->CurrentTest->RangeCount, 2);
+    QCOMPARE(m_window->form->CurrentTest()->RangeCount, 2);
 }
 
 void tst_Properties::typedOutOfRangeIsCorrectedOnLeaving_data()
@@ -470,7 +470,7 @@ void tst_Properties::correctionNeverReachesAClosedOrReplacedTest()
             m_window->form->imgPrevClick();
     }
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
     const QByteArray written = ReadBytes(first);
     QVERIFY(written.contains("[ZAKRES_DO]" + writtenUpper + "\r\n"));
     QVERIFY(written.contains("[ZAKRES_OD]" + writtenLower + "\r\n"));
@@ -515,14 +515,14 @@ void tst_Properties::missingRangesAreMadeAtTheFirstChange()
     openFile(QStringLiteral("Zakresy.test"), FileWithRanges(rangeLines));
     // Opening shows a threshold but leaves the ranges as read.
     QCOMPARE(ranges(), read);
-    QCOMPARE(m_window->form->CurrentTest->RangeCount, int(read.size()));
+    QCOMPARE(m_window->form->CurrentTest()->RangeCount, int(read.size()));
 
     showProperties();
     retype(se1(), QStringLiteral("70"));
     QCOMPARE(ranges(), changed);
-    QCOMPARE(m_window->form->CurrentTest->RangeCount, 2);
-    QCOMPARE(m_window->form->CurrentTest->Percentage, false);
-    QCOMPARE(m_window->form->CurrentTest->FontSize, 12);
+    QCOMPARE(m_window->form->CurrentTest()->RangeCount, 2);
+    QCOMPARE(m_window->form->CurrentTest()->Percentage, false);
+    QCOMPARE(m_window->form->CurrentTest()->FontSize, 12);
     QCOMPARE(explanation(), Explanation("69", "70"));
 }
 
@@ -572,7 +572,7 @@ void tst_Properties::closingWhileTypingAThresholdRunsNothingLate()
     QVERIFY(QTest::qWaitForWindowActive(m_window->form.get()));
     retype(se1(), typed);
     QTRY_VERIFY(se1()->hasFocus());
-    const QString path = m_window->form->CurrentTestPath;
+    const QString path = m_window->form->CurrentTestPath();
     const QByteArray written = ReadBytes(path);
     // The window goes while the typed value has not been brought within the
     // limits: the focus-out on the way must find no handler that reaches

@@ -453,7 +453,7 @@ void tst_Questions::deletingSelectsTheQuestionInItsPlace()
     ClickChild(m_window->form.get(), "imgDeleteQuestion");
 
     QVERIFY(!mmoOdp()->isVisible());
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 4);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 4);
     QCOMPARE(list()->count(), 4);
     QCOMPARE(list()->currentRow(), selectedAfter);
     QCOMPARE(mmo1()->toPlainText(), shownAfter);
@@ -461,14 +461,14 @@ void tst_Questions::deletingSelectsTheQuestionInItsPlace()
     QCOMPARE(child<QLabel>("lbl4")->text(), QStringLiteral("4"));
     // Every item still shows and refers to the question in its place.
     for (int row = 0; row < 4; ++row) {
-        const TQuestion* question = m_window->form->CurrentTest->GetQuestion(row);
+        const TQuestion* question = m_window->form->CurrentTest()->GetQuestion(row);
         QCOMPARE(itemText(row), QString::fromLatin1(question->Text.c_str()) + QLatin1Char('\n'));
         QCOMPARE(list()->model()->index(row, 0).data(QuestionListModel::QuestionRole).value<TQuestion*>(),
                  question);
     }
     // The next edit lands in the question shown, after its text.
     QTest::keyClicks(mmo1(), QStringLiteral("x"));
-    QCOMPARE(m_window->form->CurrentTest->GetQuestion(selectedAfter)->Text, (shownAfter + QLatin1Char('x')).toStdString());
+    QCOMPARE(m_window->form->CurrentTest()->GetQuestion(selectedAfter)->Text, (shownAfter + QLatin1Char('x')).toStdString());
 }
 
 void tst_Questions::lastQuestionCannotBeDeleted()
@@ -477,7 +477,7 @@ void tst_Questions::lastQuestionCannotBeDeleted()
     ClickChild(m_window->form.get(), "imgDeleteQuestion");
     QCOMPARE(m_window->prompts.messages,
              QStringList{QStringLiteral("Test zawiera tylko jedno pytanie. Nie można go usunąć.")});
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
     QCOMPARE(list()->count(), 1);
     QCOMPARE(mmo1()->toPlainText(), QStringLiteral("Q1"));
     QVERIFY(savedFile().contains("[ILE_PYTA\xD1]1\r\n  [PYTANIE]\r\n    [TRE\x8C\xC6_PYTANIA]Q1\r\n"));
@@ -488,7 +488,7 @@ void tst_Questions::addingSelectsTheNewQuestion()
     openOnQuestionsPage(NumberedTest(2));
     ClickChild(m_window->form.get(), "imgAddQuestion");
 
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 3);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 3);
     QCOMPARE(list()->count(), 3);
     QCOMPARE(list()->currentRow(), 2);
     QCOMPARE(itemText(2), QStringLiteral("Pytanie nr 3\n"));
@@ -499,7 +499,7 @@ void tst_Questions::addingSelectsTheNewQuestion()
     QVERIFY(radio(1)->isChecked());
     QCOMPARE(child<QLabel>("jvlbl5")->text(), QStringLiteral("Pytanie 3/3"));
     QCOMPARE(child<QLabel>("lbl4")->text(), QStringLiteral("3"));
-    QCOMPARE(m_window->form->CurrentQuestion(), m_window->form->CurrentTest->GetQuestion(2));
+    QCOMPARE(m_window->form->CurrentQuestion(), m_window->form->CurrentTest()->GetQuestion(2));
 }
 
 void tst_Questions::typingUpdatesTheQuestionAndItsItem()
@@ -515,7 +515,7 @@ void tst_Questions::typingUpdatesTheQuestionAndItsItem()
         expected += key;
         QCOMPARE(itemText(1), expected + QLatin1Char('\n'));
     }
-    QCOMPARE(m_window->form->CurrentTest->GetQuestion(1)->Text, std::string("Q2 \x96 \xBF\xF3\xB3w?"));
+    QCOMPARE(m_window->form->CurrentTest()->GetQuestion(1)->Text, std::string("Q2 \x96 \xBF\xF3\xB3w?"));
     QCOMPARE(itemText(0), QStringLiteral("Q1\n"));
     QVERIFY(savedFile().contains("[TRE\x8C\xC6_PYTANIA]Q2 \x96 \xBF\xF3\xB3w?\r\n"));
 }
@@ -610,7 +610,7 @@ void tst_Questions::splitterReleaseMeasuresTheListAnew()
     // The selection stays and the question was not shown anew: the answer
     // editor is still open.
     QCOMPARE(questions->currentRow(), 1);
-    QCOMPARE(m_window->form->CurrentQuestion(), m_window->form->CurrentTest->GetQuestion(1));
+    QCOMPARE(m_window->form->CurrentQuestion(), m_window->form->CurrentTest()->GetQuestion(1));
     QVERIFY(mmoOdp()->isVisible());
     // The editor keeps room for two of its buttons side by side.
     send(QEvent::MouseButtonPress, handle->rect().center(), Qt::LeftButton);
@@ -691,9 +691,9 @@ void tst_Questions::showingAQuestionKeepsItsScores()
     selectRow(1);
     QVERIFY(radio(2)->isChecked());
     QVERIFY(!radio(1)->isChecked());
-    QCOMPARE(Scores(m_window->form->CurrentTest->GetQuestion(1)), QList<int>({0, 2, 0}));
+    QCOMPARE(Scores(m_window->form->CurrentTest()->GetQuestion(1)), QList<int>({0, 2, 0}));
     selectRow(0);
-    QCOMPARE(Scores(m_window->form->CurrentTest->GetQuestion(0)), QList<int>({1, 0, 0}));
+    QCOMPARE(Scores(m_window->form->CurrentTest()->GetQuestion(0)), QList<int>({1, 0, 0}));
     QVERIFY(savedFile().contains("[TRE\x8C\xC6_ODPOWIEDZI]b\r\n        [PUNKTACJA_ODPOWIEDZI]2\r\n"));
 }
 
@@ -724,10 +724,10 @@ void tst_Questions::testWithoutQuestions()
 
     ClickChild(m_window->form.get(), "imgDeleteQuestion");  // nothing to delete
     QCOMPARE(m_window->prompts.messages.size(), 1);
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 0);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 0);
 
     ClickChild(m_window->form.get(), "imgAddQuestion");
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
     QVERIFY(mmo1()->isEnabled());
     QVERIFY(child("jvpnl3")->isEnabled());
     QCOMPARE(mmo1()->toPlainText(), QStringLiteral("Pytanie nr 1"));

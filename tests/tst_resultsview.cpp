@@ -315,9 +315,9 @@ void tst_ResultsView::negativeIndicesStayNumbersInTheCsv()
     const QString path = QDir(m_folder).filePath(QStringLiteral("odwrotnie.csv"));
     WriteBytes(path, QByteArray::fromStdString(ResultsCsvHeader() + Line("Ala", 1, "A,B,B") + Line("Ola", 2, "B,A,A")
                                                + Line("Ela", 2, "B,A,A") + Line("Iza", 1, "A,B,B")));
-    ClassResults results(*m_window->form->CurrentTest);
+    ClassResults results(*m_window->form->CurrentTest());
     QVERIFY(results.AddFile(path));
-    const QString csv = QString::fromStdString(StatisticsCsv(*m_window->form->CurrentTest, results));
+    const QString csv = QString::fromStdString(StatisticsCsv(*m_window->form->CurrentTest(), results));
     QVERIFY2(csv.contains(QStringLiteral("\r\n1;Pytanie o ułamkach 1;50;-100;-100;A;50;50;0;0;")), qPrintable(csv));
 }
 

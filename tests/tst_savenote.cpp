@@ -105,7 +105,7 @@ void tst_SaveNote::ctrlSWritesTheTestAtOnce()
     while (m_window->form->PageIndex() < page)
         m_window->click("imgNext");
     QCOMPARE(m_window->form->PageIndex(), page);
-    m_window->form->CurrentTest->Title = "Po zmianie";
+    m_window->form->Document().SetTitle("Po zmianie");
     const QTime before = QTime::currentTime();
 
     pressCtrlS();

@@ -64,7 +64,7 @@ void tst_Shell::openTest()
     m_window->prompts.openAnswers << m_testPath;
     click("img1");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
-    QVERIFY(m_window->form->CurrentTest);
+    QVERIFY(m_window->form->CurrentTest());
 }
 
 void tst_Shell::startsOnTheStartPage()
@@ -73,7 +73,7 @@ void tst_Shell::startsOnTheStartPage()
     QCOMPARE(m_window->form->size(), QSize(908, 616));
     QCOMPARE(m_window->form->minimumSize(), QSize(800, 600));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
     for (const char* name : {"imgPrev", "imgNext", "imgExit"})
         QVERIFY2(!button(name)->isVisible(), name);
     for (const char* name : {"img1", "img2", "imgOpenFolder"})
@@ -145,22 +145,22 @@ void tst_Shell::stepsBackWritingTheTestEachTime()
         QVERIFY2(bytes.contains(QByteArray("[TYTU\xA3]") + title + "\r\n"), bytes.constData());
     };
 
-    m_window->form->CurrentTest->Title = "Pierwszy";
+    m_window->form->Document().SetTitle("Pierwszy");
     click("imgPrev");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::PropertiesPage));
     expectWritten("Pierwszy");
 
-    m_window->form->CurrentTest->Title = "Drugi";
+    m_window->form->Document().SetTitle("Drugi");
     click("imgPrev");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
     expectWritten("Drugi");
 
-    m_window->form->CurrentTest->Title = "Trzeci";
+    m_window->form->Document().SetTitle("Trzeci");
     click("imgPrev");
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
     expectWritten("Trzeci");
-    QVERIFY(!m_window->form->CurrentTest);
-    QVERIFY(m_window->form->CurrentTestPath.isEmpty());
+    QVERIFY(!m_window->form->CurrentTest());
+    QVERIFY(m_window->form->CurrentTestPath().isEmpty());
     for (const char* name : {"imgPrev", "imgNext", "imgExit"})
         QVERIFY2(!button(name)->isVisible(), name);
 }
@@ -196,13 +196,13 @@ void tst_Shell::bottomStripFollowsThePage()
     QCOMPARE(button("imgPrev")->isVisible(), prev);
     QCOMPARE(button("imgNext")->isVisible(), next);
     QCOMPARE(button("imgExit")->isVisible(), exit);
-    QCOMPARE(bool(m_window->form->CurrentTest), page != 0);
+    QCOMPARE(bool(m_window->form->CurrentTest()), page != 0);
 }
 
 void tst_Shell::closingTheWindowWritesTheOpenTest()
 {
     openTest();
-    m_window->form->CurrentTest->Title = "Przy zamykaniu";
+    m_window->form->Document().SetTitle("Przy zamykaniu");
     QVERIFY(m_window->form->close());
     QVERIFY(ReadBytes(m_testPath).contains("[TYTU\xA3]Przy zamykaniu\r\n"));
     QVERIFY(m_window->prompts.errors.isEmpty());
@@ -236,14 +236,14 @@ void tst_Shell::failedWriteOnAStepBackKeepsThePage()
     // The folder disappears while the test is open (a removed USB stick).
     const QString moved = m_window->dir.filePath(QStringLiteral("Gdzie indziej"));
     QVERIFY(QDir().rename(QDir::cleanPath(m_window->form->TestsFolder), moved));
-    m_window->form->CurrentTest->Title = "Zmieniony";
+    m_window->form->Document().SetTitle("Zmieniony");
 
     click("imgPrev");
     QCOMPARE(m_window->prompts.errors.size(), 1);
     QVERIFY(m_window->prompts.errors.first().startsWith(QStringLiteral("Cannot create file ")));
     QVERIFY(m_window->prompts.errors.first().endsWith(QLatin1Char('.')));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::PropertiesPage));
-    QVERIFY(m_window->form->CurrentTest);
+    QVERIFY(m_window->form->CurrentTest());
     QCOMPARE(ReadBytes(moved + QStringLiteral("/Próba.test")), before);
 }
 
@@ -267,7 +267,7 @@ void tst_Shell::failedWriteOnClosingAsksBeforeDiscarding()
     QVERIFY(QDir(m_window->form->TestsFolder).removeRecursively());
     m_window->prompts.confirmAnswers << discard;
 
-    const bool closed = closeWindow ? m_window->form->close() : (click("imgExit"), !m_window->form->CurrentTest);
+    const bool closed = closeWindow ? m_window->form->close() : (click("imgExit"), !m_window->form->CurrentTest());
     QCOMPARE(m_window->prompts.errors.size(), 1);
     QVERIFY(m_window->prompts.errors.first().startsWith(QStringLiteral("Cannot create file ")));
     QCOMPARE(m_window->prompts.questions.size(), 1);

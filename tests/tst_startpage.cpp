@@ -154,7 +154,7 @@ void tst_StartPage::refusesNamesWhileTyping()
     QCOMPARE(shownReason, reason);
     QCOMPARE(okShown, reason.isEmpty());
     QCOMPARE(greyShown, !reason.isEmpty());
-    QCOMPARE(bool(m_window->form->CurrentTest), reason.isEmpty());
+    QCOMPARE(bool(m_window->form->CurrentTest()), reason.isEmpty());
 }
 
 void tst_StartPage::newTestIsWrittenAtOnce()
@@ -163,7 +163,7 @@ void tst_StartPage::newTestIsWrittenAtOnce()
 
     const QString path = m_window->dir.filePath(QStringLiteral("Nowy test.test"));
     QCOMPARE(ReadBytes(path), DefaultTestFile);
-    QCOMPARE(QFileInfo(m_window->form->CurrentTestPath), QFileInfo(path));
+    QCOMPARE(QFileInfo(m_window->form->CurrentTestPath()), QFileInfo(path));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::PropertiesPage));
     QVERIFY(child(m_window->form.get(), "imgNext")->isVisible());
     QVERIFY(child(m_window->form.get(), "imgPrev")->isVisible());
@@ -180,7 +180,7 @@ void tst_StartPage::cancellingEitherDialogChangesNothing()
     createTest([](QDialog* dialog) { dialog->reject(); });
     openTest(QString());
 
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
     QVERIFY(QDir(m_window->dir.path()).isEmpty());
     QVERIFY(m_window->prompts.errors.isEmpty());
@@ -194,8 +194,8 @@ void tst_StartPage::newTestInAMissingFolderLeavesNothingHalfMade()
 
     QCOMPARE(m_window->prompts.errors.size(), 1);
     QVERIFY(m_window->prompts.errors.first().startsWith(QStringLiteral("Cannot create file ")));
-    QVERIFY(!m_window->form->CurrentTest);
-    QVERIFY(m_window->form->CurrentTestPath.isEmpty());
+    QVERIFY(!m_window->form->CurrentTest());
+    QVERIFY(m_window->form->CurrentTestPath().isEmpty());
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
     for (const char* name : {"imgPrev", "imgNext", "imgExit"})
         QVERIFY2(!child(m_window->form.get(), name)->isVisible(), name);
@@ -208,7 +208,7 @@ void tst_StartPage::opensATest()
     openTest(path);
 
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
-    QCOMPARE(QFileInfo(m_window->form->CurrentTestPath), QFileInfo(path));
+    QCOMPARE(QFileInfo(m_window->form->CurrentTestPath()), QFileInfo(path));
     QVERIFY(child(m_window->form.get(), "imgPrev")->isVisible());
     QVERIFY(!child(m_window->form.get(), "imgNext")->isVisible());
     QVERIFY(child(m_window->form.get(), "imgExit")->isVisible());
@@ -231,8 +231,8 @@ void tst_StartPage::openingReportsTheBadLineAndKeepsWhatWasRead()
 
     QCOMPARE(m_window->prompts.messages, QStringList{QStringLiteral("Błąd w linii 27")});
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
-    QCOMPARE(m_window->form->CurrentTest->QuestionCount, 1);
-    QCOMPARE(m_window->form->CurrentTest->Questions[0]->AnswerCount, 2);
+    QCOMPARE(m_window->form->CurrentTest()->QuestionCount, 1);
+    QCOMPARE(m_window->form->CurrentTest()->Questions[0]->AnswerCount, 2);
     QCOMPARE(static_cast<QLineEdit*>(child(m_window->form.get(), "edtTestTitle"))->text(),
              QStringLiteral("Tytuł testu"));
 }
@@ -243,7 +243,7 @@ void tst_StartPage::openingAppendsTheMissingExtension()
     openTest(m_window->dir.filePath(QStringLiteral("Bez rozszerzenia")));
 
     QVERIFY(m_window->prompts.errors.isEmpty());
-    QVERIFY(m_window->form->CurrentTestPath.endsWith(QStringLiteral("Bez rozszerzenia.test")));
+    QVERIFY(m_window->form->CurrentTestPath().endsWith(QStringLiteral("Bez rozszerzenia.test")));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
 }
 
@@ -254,7 +254,7 @@ void tst_StartPage::unreadableFileLeavesTheStartPage()
     QCOMPARE(m_window->prompts.errors.size(), 1);
     QVERIFY(m_window->prompts.errors.first().startsWith(QStringLiteral("Cannot open file ")));
     QVERIFY(m_window->prompts.errors.first().endsWith(QStringLiteral("Nie ma.test.")));
-    QVERIFY(!m_window->form->CurrentTest);
+    QVERIFY(!m_window->form->CurrentTest());
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
     QVERIFY(!child(m_window->form.get(), "imgPrev")->isVisible());
 }
@@ -273,7 +273,7 @@ void tst_StartPage::unreadableThresholdStillOpens()
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
     QCOMPARE(static_cast<QLabel*>(child(m_window->form.get(), "lbl4"))->text(), QStringLiteral("1"));
     // The ranges stay as read.
-    QCOMPARE(m_window->form->CurrentTest->Ranges[0]->UpperBound, std::string("59"));
+    QCOMPARE(m_window->form->CurrentTest()->Ranges[0]->UpperBound, std::string("59"));
 }
 
 void tst_StartPage::showsTheTestsFolder_data()

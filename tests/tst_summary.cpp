@@ -334,9 +334,8 @@ void tst_Summary::showingThePageAgainRefillsTheKey()
 
     // Changed behind the summary's back, as the question pages do.
     for (int i = 0; i < 20; ++i)
-        m_window->form->CurrentTest->AddQuestion();
-    m_window->form->CurrentTest->GetQuestion(0)->GetAnswer(0)->Score = 0;
-    m_window->form->CurrentTest->GetQuestion(0)->GetAnswer(2)->Score = 1;
+        m_window->form->Document().AppendQuestion();
+    m_window->form->Document().SetCorrectAnswer(0, 2);
     // Resized while the summary is hidden: it is measured when shown.
     const QSize smaller = m_window->form->size() - QSize(0, 3 * 20);
     m_window->form->resize(smaller);
@@ -429,7 +428,7 @@ void tst_Summary::failedKeySaveShowsTheErrorAndKeepsTheOldFile()
     ClickChild(m_window->form.get(), "img4");
     const QByteArray before = ReadBytes(keyPath);
     QVERIFY(!before.isEmpty());
-    m_window->form->CurrentTest->Title = std::string(4096, 'x');
+    m_window->form->Document().SetTitle(std::string(4096, 'x'));
     const rlimit previous = [] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
@@ -500,7 +499,7 @@ void tst_Summary::studentSheetHoldsEveryQuestionButNoKey()
     // Two, five and three answers: every one of them reaches the paper.
     const QList<Scores> scores{{0, 1}, {0, 0, 0, 0, 1}, {0, 0, 1}};
     openTest(QStringLiteral("Sprawdzian <ważny> & trudny"), scores);
-    m_window->form->CurrentTest->Description = ToCp1250(QStringLiteral("Czas: 45 minut."));
+    m_window->form->Document().SetDescription(ToCp1250(QStringLiteral("Czas: 45 minut.")));
     ClickChild(m_window->form.get(), "imgDrukujTest");
     QVERIFY(m_window->prompts.printRender);
     QCOMPARE(m_window->prompts.printTitle, QStringLiteral("Sprawdzian <ważny> & trudny"));
@@ -579,7 +578,8 @@ void tst_Summary::keySheetHoldsEveryKeyLine()
 void tst_Summary::keySheetShowsTheGradeScale()
 {
     openTest(QStringLiteral("Biologia"), uniform(4));
-    QVERIFY(ApplyGradeScale(*m_window->form->CurrentTest, GradePresets()[1].Ranges, true).empty());
+    QVERIFY(m_window->form->CurrentTest()->Percentage);
+    m_window->form->Document().SetRanges(GradePresets()[1].Ranges);
     ClickChild(m_window->form.get(), "imgKluczDrukuj");
     const QString text = printedText(m_window->prompts.printRender).simplified();
     for (const QString& band :
@@ -617,10 +617,10 @@ void tst_Summary::studentSheetTakesAboutTenQuestionsAPage()
     // Forty typical questions: two lines of text, three one-line answers.
     openTest(QStringLiteral("Przyroda"), uniform(40));
     for (int i = 0; i < 40; ++i) {
-        m_window->form->CurrentTest->GetQuestion(i)->Text = ToCp1250(
+        m_window->form->Document().SetQuestionText(i, ToCp1250(
             QStringLiteral("Pytanie %1: które z podanych zjawisk przyrodniczych zachodzi w lesie "
                            "liściastym jesienią, gdy dni stają się krótsze, a noce coraz chłodniejsze?")
-                .arg(i + 1));
+                .arg(i + 1)));
     }
     ClickChild(m_window->form.get(), "imgDrukujTest");
     const QString text = printedText(m_window->prompts.printRender);

@@ -6,7 +6,7 @@
 #include "app/ExchangeFiles.h"
 #include "app/ImportListModel.h"
 #include "app/Prompts.h"
-#include "app/QuestionListModel.h"
+#include "app/TestDocument.h"
 #include "app/RandomDraw.h"
 #include "app/TestFiles.h"
 #include "dialogs/TForm2.h"
@@ -179,8 +179,6 @@ void TForm1::ChooseImportSource()
     importModel->SetSource(nullptr);
     ImportSource = std::move(source);
     ShowPage(ImportPage);
-    imgNext->hide();
-    imgPrev->hide();
 
     jvlblImpTestTitle->setText(FromCp1250(ImportSource->Title));
     importModel->SetSource(ImportSource.get());
@@ -277,27 +275,22 @@ void TForm1::LeaveImportPage()
     importModel->SetSource(nullptr);
     ImportSource.reset();
     ShowPage(QuestionsPage);
-    imgPrev->show();
 }
 
 void TForm1::imgImportujClick()
 {
     // A test just created still holds only its placeholder question; the
     // first imported question takes its place.
-    const bool fresh = lstQuestions->count() == 1 && CurrentTest->QuestionCount == 1
-                       && CurrentTest->Questions[0]->Text == "Pytanie nr 1";
+    const bool fresh = lstQuestions->count() == 1 && CurrentTest()->QuestionCount == 1
+                       && CurrentTest()->Questions[0]->Text == "Pytanie nr 1";
     const std::vector<const TQuestion*> ticked = importModel->Ticked();
-    // The copies are listed in one go and the last one is shown, as if each
-    // had been added and shown in turn.
+    // The whole import is one step; the last copy is shown, as if each had
+    // been added and shown in turn.
     if (!ticked.empty()) {
-        questionModel->AddCopies(ticked);
-        if (fresh) {
+        if (fresh)
             Prompts::Current().Beep();
-            lstQuestions->setCurrentRow(0);
-            RemoveQuestion();
-        }
-        lstQuestions->setCurrentRow(lstQuestions->count() - 1);
-        lstQuestionsClick();
+        m_document->ImportQuestions(ticked, fresh);
+        ShowQuestion(lstQuestions->count() - 1);
     }
     LeaveImportPage();
 }

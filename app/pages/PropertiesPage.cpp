@@ -1,9 +1,11 @@
 // The properties page: title, description and pass threshold. Every control
-// writes into the current test as soon as it changes; the test reaches the
-// disk only on the next step back or on closing.
+// changes the current test, through its document, as soon as it changes; the
+// controls follow the document when a step is undone or redone. The test
+// reaches the disk only on the next step back or on closing.
 
 #include "app/TForm1.h"
 
+#include "app/TestDocument.h"
 #include "app/TestFiles.h"
 
 #include "ui/AnchorLayout.h"
@@ -115,20 +117,37 @@ void TForm1::BuildPropertiesPage()
         if (index != PropertiesPage)
             se1->bringWithinLimits();
     });
+
+    // An undone or redone step shows here; what the controls hold already
+    // is left alone, so that typing keeps its cursor.
+    connect(m_document, &TestDocument::titleChanged, this, [this] {
+        const QString title = FromCp1250(CurrentTest()->Title);
+        if (edtTestTitle->text() != title)
+            PutText(edtTestTitle, title);
+    });
+    connect(m_document, &TestDocument::descriptionChanged, this, [this] {
+        if (JoinLines(ToCp1250(MemoText(mmoTestDescription))) != CurrentTest()->Description)
+            PutText(mmoTestDescription, FromCp1250(CurrentTest()->Description));
+    });
+    connect(m_document, &TestDocument::rangesChanged, this, [this] {
+        int32_t threshold = 0;
+        if (ReadPassThreshold(*CurrentTest(), threshold) && threshold != se1->value())
+            ShowThreshold(threshold, false);
+    });
 }
 
 void TForm1::ShowTitleAndDescription()
 {
-    const QString title = FromCp1250(CurrentTest->Title);
-    // The same title runs no change handler, yet page 1 must show it.
-    if (edtTestTitle->text() == title)
-        SetTitleLabel();
-    else
+    const QString title = FromCp1250(CurrentTest()->Title);
+    // The edit already holds the test's title as far as the document is
+    // concerned; page 1 shows it all the same.
+    if (edtTestTitle->text() != title)
         PutText(edtTestTitle, title);
+    SetTitleLabel();
     // The memo gets the description as one line followed by a line break,
     // which its change handler stores as a trailing space.
     EmptyMemo(mmoTestDescription);
-    PutText(mmoTestDescription, FromCp1250(CurrentTest->Description) + QLatin1Char('\n'));
+    PutText(mmoTestDescription, FromCp1250(CurrentTest()->Description) + QLatin1Char('\n'));
 }
 
 void TForm1::ShowThreshold(int percent, bool writeRanges)
@@ -144,17 +163,12 @@ void TForm1::ShowThreshold(int percent, bool writeRanges)
 
 void TForm1::edtTestTitleChange()
 {
-    if (!CurrentTest)
-        return;
-    CurrentTest->Title = ToCp1250(edtTestTitle->text());
-    SetTitleLabel();
+    m_document->SetTitle(ToCp1250(edtTestTitle->text()));
 }
 
 void TForm1::mmoTestDescriptionChange()
 {
-    if (!CurrentTest)
-        return;
-    CurrentTest->Description = JoinLines(ToCp1250(MemoText(mmoTestDescription)));
+    m_document->SetDescription(JoinLines(ToCp1250(MemoText(mmoTestDescription))));
 }
 
 void TForm1::se1Change(int value)
@@ -163,6 +177,5 @@ void TForm1::se1Change(int value)
     // more: a correction can come after the test was closed, and then it
     // must not reach any test.
     jvlbl7->setText(ThresholdExplanation(value));
-    if (CurrentTest)
-        WritePassThreshold(*CurrentTest, value);
+    m_document->SetPassThreshold(value);
 }

@@ -1,13 +1,16 @@
 // The question editor: the question list, the selected question's text, its
-// answers and the choice of the correct one, adding and deleting questions.
-// Every edit goes straight into the current test.
+// answers and the choice of the correct one, adding, deleting, moving and
+// duplicating questions. Every edit is a step of the current test's
+// document; a step undone or redone shows its question here.
 
 #include "app/TForm1.h"
 
 #include "app/Guarded.h"
 #include "app/Prompts.h"
 #include "app/QuestionListModel.h"
+#include "app/TestDocument.h"
 #include "ui/AnchorLayout.h"
+#include "ui/FadingNote.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
@@ -20,9 +23,11 @@
 #include "ui/WrapLabel.h"
 #include "ui/WrappedText.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStackedWidget>
 
 namespace {
 
@@ -67,16 +72,6 @@ void SetTextColor(QWidget* widget)
     widget->setPalette(palette);
 }
 
-// The answer at `index`, created (with any missing before it) when a
-// question read from a file has fewer answers: only writing to an answer
-// creates it, showing one never does.
-TAnswer* AnswerToWrite(TQuestion& question, int index)
-{
-    while (question.GetAnswer(index) == nullptr)
-        question.AddAnswer();
-    return question.GetAnswer(index);
-}
-
 } // namespace
 
 void TForm1::BuildQuestionsPage()
@@ -103,7 +98,8 @@ void TForm1::BuildQuestionsPage()
     auto* lblQuestionList = new QLabel(QStringLiteral("Lista pytań"), jvpnl1);
     lblQuestionList->setObjectName(QStringLiteral("lblQuestionList"));
     left->addWidget(lblQuestionList, QRect(5, 8, 0, 0));
-    questionModel = new QuestionListModel(this);
+    // The model lives and dies with the document it shows.
+    questionModel = new QuestionListModel(*m_document, m_document);
     connect(questionModel, &QuestionListModel::changed, this, &TForm1::ShowQuestionCount);
     lstQuestions = new QuestionList(jvpnl1);
     lstQuestions->setObjectName(QStringLiteral("lstQuestions"));
@@ -219,14 +215,53 @@ void TForm1::BuildQuestionsPage()
     spl1->setSizes({kLeftPanelDesign.width(), kRightPanelDesign.width()});
     connect(spl1, &Splitter::handleReleased, this, guarded(&TForm1::spl1Moved));
     connect(jvpnl3, &Panel::resized, this, guarded(&TForm1::jvpnl3Resize));
+
+    // The question a step puts in, takes out or changes is shown, as if
+    // chosen in the list.
+    connect(m_document, &TestDocument::questionsInserted, this, [this](int, int last) { ShowQuestion(last); });
+    connect(m_document, &TestDocument::questionsRemoved, this,
+            [this](int first) { ShowQuestion(qMin(first, lstQuestions->count() - 1)); });
+    connect(m_document, &TestDocument::questionToShow, this, &TForm1::ShowQuestion);
+    // Leaving for an earlier page ends typing an answer.
+    connect(pcPages, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index < QuestionsPage)
+            HideAnswerEditor();
+    });
+
+    // Moving and duplicating, from the keyboard anywhere on the page and
+    // from the list's menu.
+    const auto addAction = [&](const char* name, const QString& text, const QKeySequence& key,
+                               const std::function<void()>& command) {
+        auto* action = new QAction(text, ts3);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ts3->addAction(action);
+        lstQuestions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, command] { RunGuarded(this, command); });
+    };
+    addAction("actMoveUp", QStringLiteral("Przenieś wyżej"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+              [this] { cmdMoveQuestion(-1); });
+    addAction("actMoveDown", QStringLiteral("Przenieś niżej"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+              [this] { cmdMoveQuestion(1); });
+    addAction("actDuplicate", QStringLiteral("Powiel pytanie"), QKeySequence(Qt::CTRL | Qt::Key_D),
+              [this] { cmdDuplicateQuestion(); });
+    lstQuestions->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Dragged within the list, a question moves (see QuestionListModel).
+    lstQuestions->setDragEnabled(true);
+    lstQuestions->setDragDropMode(QAbstractItemView::InternalMove);
+    lstQuestions->setDefaultDropAction(Qt::MoveAction);
 }
 
-void TForm1::FillQuestionList()
+void TForm1::ShowQuestion(int row)
 {
-    questionModel->SetTest(CurrentTest.get());
+    if (row < 0 || row >= lstQuestions->count())
+        return;
+    lstQuestions->setCurrentRow(row);
+    lstQuestionsClick();
 }
 
-TQuestion* TForm1::CurrentQuestion() const
+const TQuestion* TForm1::CurrentQuestion() const
 {
     return questionModel->Question(lstQuestions->currentRow());
 }
@@ -247,7 +282,7 @@ WrapLabel* TForm1::AnswerLabel(int n) const
 
 void TForm1::lstQuestionsClick()
 {
-    TQuestion* question = CurrentQuestion();
+    const TQuestion* question = CurrentQuestion();
     // A test read from a file may hold no question: the editor then stays
     // empty and disabled until one is added.
     mmo1->setEnabled(question != nullptr);
@@ -331,9 +366,7 @@ void TForm1::HideAnswerEditor()
 
 void TForm1::mmo1Change()
 {
-    if (!CurrentQuestion())
-        return;
-    questionModel->SetQuestionText(lstQuestions->currentRow(), ToCp1250(MemoText(mmo1)));
+    m_document->SetQuestionText(lstQuestions->currentRow(), ToCp1250(MemoText(mmo1)));
 }
 
 void TForm1::mmo1Click()
@@ -368,11 +401,10 @@ void TForm1::lblOdpClick(WrapLabel* label)
 
 void TForm1::mmoOdpChange()
 {
-    TQuestion* question = CurrentQuestion();
-    if (mmoOdpTag == 0 || !question)
+    if (mmoOdpTag == 0 || !CurrentQuestion())
         return;
     const QString text = MemoText(mmoOdp);
-    AnswerToWrite(*question, mmoOdpTag - 1)->Text = ToCp1250(text);
+    m_document->SetAnswerText(lstQuestions->currentRow(), mmoOdpTag - 1, ToCp1250(text));
     WrapLabel* label = AnswerLabel(mmoOdpTag);
     // In a panel narrower than the design the answer keeps its shown width,
     // so that its editor stays whole inside the panel.
@@ -398,15 +430,7 @@ void TForm1::mmoOdpKeyPress()
 
 void TForm1::rb1Click(int tag)
 {
-    TQuestion* question = CurrentQuestion();
-    if (!question)
-        return;
-    TAnswer* chosen = AnswerToWrite(*question, tag - 1);
-    // Every other answer, those beyond C included, scores 0: a question has
-    // one correct answer.
-    for (const auto& answer : question->Answers)
-        answer->Score = 0;
-    chosen->Score = 1;
+    m_document->SetCorrectAnswer(lstQuestions->currentRow(), tag - 1);
 }
 
 void TForm1::jvpnl3Resize()
@@ -449,9 +473,8 @@ void TForm1::spl1Moved()
 
 void TForm1::AppendQuestion()
 {
-    questionModel->AddQuestion();
-    lstQuestions->setCurrentRow(lstQuestions->count() - 1);
-    lstQuestionsClick();
+    // The list shows the new question as the document puts it in.
+    m_document->AppendQuestion();
 }
 
 void TForm1::RemoveQuestion()
@@ -462,11 +485,11 @@ void TForm1::RemoveQuestion()
         return;
     }
     const int row = lstQuestions->currentRow();
-    if (row >= 0) {
-        questionModel->DeleteQuestion(row);
-        lstQuestions->setCurrentRow(qMin(row, lstQuestions->count() - 1));
-        lstQuestionsClick();
-    }
+    if (row < 0)
+        return;
+    m_document->RemoveQuestion(row);
+    // No question asked first: the step can be undone, and the note says how.
+    lblSaveNote->ShowNote(QStringLiteral("Usunięto pytanie %1 (Ctrl+Z cofa)").arg(row + 1));
 }
 
 void TForm1::imgAddQuestionClick()
@@ -479,4 +502,15 @@ void TForm1::imgDeleteQuestionClick()
 {
     HideAnswerEditor();
     RemoveQuestion();
+}
+
+void TForm1::cmdMoveQuestion(int step)
+{
+    const int row = lstQuestions->currentRow();
+    m_document->MoveQuestion(row, row + step);
+}
+
+void TForm1::cmdDuplicateQuestion()
+{
+    m_document->DuplicateQuestion(lstQuestions->currentRow());
 }

@@ -9,7 +9,7 @@
 
 void TForm1::imgWynikiClick()
 {
-    auto* view = new ResultsView(*CurrentTest, CurrentTestPath, this);
+    auto* view = new ResultsView(*CurrentTest(), CurrentTestPath(), this);
     connect(view, &ResultsView::QuestionChosen, this, &TForm1::ShowQuestion);
     view->open();
 }

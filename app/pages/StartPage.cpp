@@ -3,7 +3,7 @@
 #include "app/TForm1.h"
 
 #include "app/Prompts.h"
-#include "app/QuestionListModel.h"
+#include "app/TestDocument.h"
 #include "app/TestFiles.h"
 #include "dialogs/TForm4.h"
 #include "ui/AnchorLayout.h"
@@ -67,31 +67,28 @@ void TForm1::cmdOpenTest()
     TestFileRecord record;
     auto test = ReadTestFile(path, [this](const std::string& message) { ReportReadingError(message); },
                              &record);
-    BuildTestPages();
-    questionModel->SetTest(nullptr);
-    CurrentTest = std::move(test);
-    CurrentTestPath = QFileInfo(path).absoluteFilePath();
-    CurrentTestFile = record;
+    // Showing the summary fills the question count and the answer key.
+    OpenDocument(std::move(test), QFileInfo(path).absoluteFilePath(), record, SummaryPage);
 
+    // A file without a readable threshold still opens (see ShowTest), and
+    // then says what it could not read.
+    int32_t threshold = 0;
+    if (!ReadPassThreshold(*CurrentTest(), threshold) && CurrentTest()->Ranges.size() >= 2)
+        throw std::runtime_error(NotAnIntegerMessage(CurrentTest()->Ranges[1]->LowerBound));
+}
+
+void TForm1::ShowTest()
+{
+    BuildTestPages();
     ShowTitleAndDescription();
-    FillQuestionList();
     // The pass threshold lives in the second range's lower bound. A file
     // without a readable one still opens; the control then shows the usual
     // 60 and the ranges stay as read.
     int32_t threshold = 0;
-    const bool hasThreshold = ReadPassThreshold(*CurrentTest, threshold);
-    if (hasThreshold)
+    if (ReadPassThreshold(*CurrentTest(), threshold))
         ShowThreshold(threshold, true);
     else
         ShowThreshold(kNewTestThreshold, false);
-
-    // Showing the summary fills the question count and the answer key.
-    ShowPage(SummaryPage);
-    imgNext->hide();
-    imgPrev->show();
-
-    if (!hasThreshold && CurrentTest->Ranges.size() >= 2)
-        throw std::runtime_error(NotAnIntegerMessage(CurrentTest->Ranges[1]->LowerBound));
 }
 
 void TForm1::cmdNewTest()
@@ -112,17 +109,15 @@ void TForm1::cmdNewTest()
     const QString path = QDir(Form4->Folder).absoluteFilePath(Form4->FileName + QStringLiteral(".test"));
     TestFileRecord record;
     record.Stamp = WriteTestFile(*test, path);
-    record.Content = test->ContentHash();
 
-    CurrentTest = std::move(test);
-    CurrentTestPath = path;
-    CurrentTestFile = record;
-    ShowPage(PropertiesPage);
-    imgNext->show();
-    imgPrev->show();
-    ShowTitleAndDescription();
-    ShowThreshold(kNewTestThreshold, true);
-    FillQuestionList();
+    OpenDocument(std::move(test), path, record, PropertiesPage);
+}
+
+void TForm1::OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page)
+{
+    PageChangedSinceOpening = false;
+    m_document->Open(std::move(test), path, record);
+    ShowPage(page);
 }
 
 void TForm1::imgOpenFolderClick()

@@ -9,6 +9,8 @@
 #include "app/Prompts.h"
 #include "app/RandomDraw.h"
 #include "app/ScanDialog.h"
+#include "app/Guarded.h"
+#include "app/TestDocument.h"
 #include "app/TestPrintout.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Cp1250.h"
@@ -98,8 +100,8 @@ void TForm1::BuildSummaryPage()
     btnLabSettings->setFocusPolicy(Qt::TabFocus);
     upper->addWidget(btnLabSettings, QRect(420, 47, 270, 28), AnchorLayout::Left | AnchorLayout::Top);
     connect(btnLabSettings, &QPushButton::clicked, this, [this] {
-        if (CurrentTest)
-            EditLabSettings(this, CurrentTestPath);
+        if (CurrentTest())
+            EditLabSettings(this, CurrentTestPath());
     });
     OnClick(AddButton(upper, jvpnl6, "imgDrukujTest", "drukuj_test", QStringLiteral("drukuj test"),
                       {16, 89}),
@@ -118,9 +120,9 @@ void TForm1::BuildSummaryPage()
     sheets->setObjectName(QStringLiteral("imgSprawdzKarty"));
     upper->addWidget(sheets, QRect(656, 89, 190, 32), AnchorLayout::Left | AnchorLayout::Bottom);
     connect(sheets, &PictureButton::clicked, this, [this] {
-        if (!CurrentTest)
+        if (!CurrentTest())
             return;
-        ScanDialog dialog(*CurrentTest, CurrentTestPath, this);
+        ScanDialog dialog(*CurrentTest(), CurrentTestPath(), this);
         dialog.exec();
     });
 
@@ -154,22 +156,32 @@ void TForm1::BuildSummaryPage()
     // i div rows, row i mod rows. Its texts are read from the test when shown.
     sgKlucz->SetCellText([this](int row, int column) {
         const int index = column * sgKlucz->RowCount() + row;
-        const TQuestion* question = CurrentTest ? CurrentTest->GetQuestion(index) : nullptr;
+        const TQuestion* question = CurrentTest() ? CurrentTest()->GetQuestion(index) : nullptr;
         return question ? FromCp1250(KeyCellText(*question, index)) : QString();
     });
+
+    // The title and the key follow every change, an undone one included.
+    connect(m_document, &TestDocument::titleChanged, this, &TForm1::SetTitleLabel);
+    const auto keyInSight = [this] {
+        if (PageIndex() == SummaryPage)
+            RunGuarded(this, [this] { FillAnswerKey(); });
+    };
+    connect(m_document, &TestDocument::questionChanged, this, keyInSight);
+    connect(m_document, &TestDocument::questionsInserted, this, keyInSight);
+    connect(m_document, &TestDocument::questionsRemoved, this, keyInSight);
+    connect(m_document, &TestDocument::questionsReordered, this, keyInSight);
 }
 
 void TForm1::ts5Show()
 {
     ShowQuestionCount();
-    imgExit->show();
     // Questions may have changed on the other pages since the key was filled.
     FillAnswerKey();
 }
 
 void TForm1::ShowQuestionCount()
 {
-    lbl4->setText(CurrentTest ? QString::number(CurrentTest->QuestionCount) : QString());
+    lbl4->setText(CurrentTest() ? QString::number(CurrentTest()->QuestionCount) : QString());
 }
 
 void TForm1::SetTitleLabel()
@@ -177,7 +189,7 @@ void TForm1::SetTitleLabel()
     // The page control's width: a hidden page may not have its size yet.
     const int pageWidth = pcPages->contentsRect().width();
     const int width = qMax(0, qMin(pageWidth - kTitleMargin, pageWidth - kTitleRoomMargin));
-    const QString title = CurrentTest ? FromCp1250(CurrentTest->Title) : QString();
+    const QString title = CurrentTest() ? FromCp1250(CurrentTest()->Title) : QString();
     // A title longer than the room ends in an ellipsis and is read whole in
     // the tooltip.
     const QString shown = lbl2->fontMetrics().elidedText(title, Qt::ElideRight, width);
@@ -197,12 +209,12 @@ void TForm1::FillAnswerKey()
     sgKlucz->SetColumnCount(50);
     sgKlucz->SetColumnCount(sgKlucz->FullyVisibleColumns());
     sgKlucz->SetRowCount(visibleRows);
-    if (!CurrentTest) {
+    if (!CurrentTest()) {
         sgKlucz->RefreshCells();
         return;
     }
 
-    const int count = CurrentTest->QuestionCount;
+    const int count = CurrentTest()->QuestionCount;
     sgKlucz->SetRowCount(RowsToHold(count, sgKlucz->ColumnCount(), sgKlucz->RowCount()));
     // More rows than fit bring the vertical scroll bar, which may cover the
     // last column.
@@ -219,16 +231,16 @@ void TForm1::FillAnswerKey()
 
 void TForm1::SaveAnswerKey()
 {
-    if (!CurrentTest)
+    if (!CurrentTest())
         return;
     // The key goes beside the test unless the user chooses otherwise.
-    const QString folder = QFileInfo(CurrentTestPath).absolutePath();
-    const QString proposal = AnswerKeyFileName(FromCp1250(CurrentTest->Title), folder);
+    const QString folder = QFileInfo(CurrentTestPath()).absolutePath();
+    const QString proposal = AnswerKeyFileName(FromCp1250(CurrentTest()->Title), folder);
     const QString path = Prompts::Current().SaveTextFileName(this, folder, proposal);
     if (path.isEmpty())
         return;
     try {
-        SaveLinesToFile(QFile::encodeName(path).toStdString(), AnswerKeyLines(*CurrentTest));
+        SaveLinesToFile(QFile::encodeName(path).toStdString(), AnswerKeyLines(*CurrentTest()));
     } catch (...) {
         NoteWriteFailed(path);
         throw;
@@ -249,13 +261,13 @@ void TForm1::imgEdytujTestClick()
 void TForm1::imgUruchomTestClick()
 {
     Prompts& prompts = Prompts::Current();
-    if (prompts.OpenTestWithDesktop(CurrentTestPath))
+    if (prompts.OpenTestWithDesktop(CurrentTestPath()))
         return;
     // This desktop knows no program for tests: the runner that comes with
     // the editor takes it.
     const QString runner = QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral("testarion-runner"));
-    if (prompts.StartProgram(runner, {CurrentTestPath}))
+    if (prompts.StartProgram(runner, {CurrentTestPath()}))
         return;
     prompts.Message(this, QStringLiteral("Nie można uruchomić testu: nie znaleziono programu do "
                                          "rozwiązywania testów (%1).")
@@ -264,33 +276,33 @@ void TForm1::imgUruchomTestClick()
 
 void TForm1::imgEksportujClick()
 {
-    if (!CurrentTest)
+    if (!CurrentTest())
         return;
     // The export goes beside the test unless the user chooses otherwise.
-    const QString folder = QFileInfo(CurrentTestPath).absolutePath();
+    const QString folder = QFileInfo(CurrentTestPath()).absolutePath();
     int filter = 0;
     const QString path = Prompts::Current().SaveExportFileName(
-        this, folder, ExportFilters(), ExportFileNames(FromCp1250(CurrentTest->Title), folder), filter);
+        this, folder, ExportFilters(), ExportFileNames(FromCp1250(CurrentTest()->Title), folder), filter);
     if (path.isEmpty())
         return;
     const TExchangeFormat format = ExportFormatAt(filter);
     std::vector<int32_t> skipped;
-    const std::string exported = ExportTest(*CurrentTest, format, skipped);
+    const std::string exported = ExportTest(*CurrentTest(), format, skipped);
     // A file without a single question would only mislead whoever imports it.
-    if (skipped.size() == CurrentTest->Questions.size()) {
-        Prompts::Current().Message(this, NothingToExportMessage(*CurrentTest, format, skipped));
+    if (skipped.size() == CurrentTest()->Questions.size()) {
+        Prompts::Current().Message(this, NothingToExportMessage(*CurrentTest(), format, skipped));
         return;
     }
     WriteExportFile(path, exported);
     Prompts::Current().Message(
         this, skipped.empty()
                   ? QStringLiteral("Wyeksportowano test do pliku „%1”.").arg(QFileInfo(path).fileName())
-                  : SkippedQuestionsMessage(*CurrentTest, format, skipped));
+                  : SkippedQuestionsMessage(*CurrentTest(), format, skipped));
 }
 
 void TForm1::imgDrukujTestClick()
 {
-    if (!CurrentTest)
+    if (!CurrentTest())
         return;
     PrintOptions options;
     if (!Prompts::Current().AskPrintOptions(this, options))
@@ -299,26 +311,26 @@ void TForm1::imgDrukujTestClick()
     // order. The preview may paint again (another paper size, say): it
     // prints the test, and the orders, as they were when the button was pressed.
     std::mt19937 generator = ClockSeededGenerator();
-    const std::vector<PrintedVersion> versions = DrawVersions(*CurrentTest, options, generator);
+    const std::vector<PrintedVersion> versions = DrawVersions(*CurrentTest(), options, generator);
     QStringList documents;
     if (options.answerSheets != PrintOptions::Sheets::Only) {
         for (const PrintedVersion& version : versions)
-            documents << StudentSheetHtml(*CurrentTest, version);
+            documents << StudentSheetHtml(*CurrentTest(), version);
     }
     if (options.includeKey) {
         for (const PrintedVersion& version : versions)
-            documents << AnswerKeySheetHtml(*CurrentTest, version);
+            documents << AnswerKeySheetHtml(*CurrentTest(), version);
     }
     if (!documents.isEmpty())
-        Prompts::Current().PrintPreview(this, FromCp1250(CurrentTest->Title), [documents](QPrinter* printer) {
+        Prompts::Current().PrintPreview(this, FromCp1250(CurrentTest()->Title), [documents](QPrinter* printer) {
             PrintHtml(documents, printer);
         });
     if (options.answerSheets == PrintOptions::Sheets::None)
         return;
     // The sheets are a print of their own: their paper is chosen in their
     // preview, and they are laid out for it.
-    const TSheetTexts texts{FromCp1250(CurrentTest->Title)};
-    const std::string fingerprint = SheetFingerprint(*CurrentTest);
+    const TSheetTexts texts{FromCp1250(CurrentTest()->Title)};
+    const std::string fingerprint = SheetFingerprint(*CurrentTest());
     const int copies = options.sheetCopies;
     Prompts::Current().PrintPreview(
         this, QStringLiteral("Karty odpowiedzi – ") + texts.Title,
@@ -330,10 +342,10 @@ void TForm1::imgDrukujTestClick()
 
 void TForm1::imgKluczDrukujClick()
 {
-    if (!CurrentTest)
+    if (!CurrentTest())
         return;
-    const QString html = AnswerKeySheetHtml(*CurrentTest, OriginalVersion(*CurrentTest));
+    const QString html = AnswerKeySheetHtml(*CurrentTest(), OriginalVersion(*CurrentTest()));
     Prompts::Current().PrintPreview(
-        this, QStringLiteral("Klucz odpowiedzi do testu ") + FromCp1250(CurrentTest->Title),
+        this, QStringLiteral("Klucz odpowiedzi do testu ") + FromCp1250(CurrentTest()->Title),
         [html](QPrinter* printer) { PrintHtml({html}, printer); });
 }

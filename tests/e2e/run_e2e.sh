@@ -210,7 +210,7 @@ cp "$program" "$work/app/testarion"
 cp -r "$source_root/examples/Testy" "$work/app/Testy"
 # In a sanitizer build, a leak of the desktop's libraries is not the program's.
 lsan_options="suppressions=$source_root/tests/e2e/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-(cd "$work/app" && exec env XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+(cd "$work/app" && exec env XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/testarion.log" 2>&1 &
 app_pid=$!
 
@@ -329,6 +329,9 @@ fi
 echo "PASS: the test file and the answer key are as typed; the program ended with 0"
 echo "screenshots:"
 ls -1 "$out"/*.png
+
+# --- Killed mid-edit ----------------------------------------------------------
+source "$source_root/tests/e2e/crash_recovery.sh"
 
 # --- Taking the test ----------------------------------------------------------
 source "$source_root/tests/e2e/take_test.sh"

@@ -11,7 +11,7 @@ runner_program="$(dirname "$program")/testarion-runner"
 [ -x "$runner_program" ] || fail "the runner is not beside the editor: $runner_program"
 cp "$runner_program" "$work/app/testarion-runner"
 
-(cd "$work/app" && exec env LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+(cd "$work/app" && exec env LC_ALL=C.UTF-8 XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
     LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/testarion-2.log" 2>&1 &
 app_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true

@@ -5,6 +5,7 @@
 #include "FakePrompts.h"
 
 #include "app/TForm1.h"
+#include "app/TestDocument.h"
 
 #include <QTemporaryDir>
 #include <QTest>
