@@ -292,8 +292,8 @@ void tst_Scan::damagedCodeFlagsThePage()
     QVERIFY(QString::fromStdString(reading.Reason).contains(QStringLiteral("kodu")));
 }
 
-// A blank page, a page of another test, the same page twice and a page
-// upside down: each is told apart, and the readable ones still count.
+// A blank page, an empty picture, a page of another test, the same page
+// twice and a page upside down: each is told apart, and the readable ones still count.
 void tst_Scan::batchKeepsGoing()
 {
     std::mt19937 random(5);
@@ -305,6 +305,7 @@ void tst_Scan::batchKeepsGoing()
     const cv::Mat ourPage = Distorted(FilledPage(ours, 150, Answering(ours), random), {}, random);
     const std::vector<std::pair<cv::Mat, std::string>> batch{
         {cv::Mat(1650, 1240, CV_8U, cv::Scalar(250)), "znaczników"},
+        {cv::Mat(), "pusty obraz"},
         {Distorted(FilledPage(theirs, 150, Answering(theirs), random), {}, random), "innego testu"},
         {Distorted(FilledPage(ours, 150, Answering(ours), random), upsideDown, random), ""},
         {ourPage, "już odczytana"}};
