@@ -1,6 +1,7 @@
 // Answer sheets: the code, the layout, and the round trip from the drawn
 // sheet through a filled, photographed page back to the answers.
 #include "SheetSimulator.h"
+#include "scan/ScanInput.h"
 #include "scan/SheetBatch.h"
 #include "scan/SheetCode.h"
 #include "scan/SheetReader.h"
@@ -8,6 +9,8 @@
 
 #include <QPainter>
 #include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
 
 namespace {
 
@@ -82,6 +85,7 @@ private slots:
     void doubtfulRows();
     void damagedCodeFlagsThePage();
     void batchKeepsGoing();
+    void everyPageOfAScannersTiff();
     void scoresThroughTheGroupsOrder();
     void resultsLineFollowsTheFilesColumns();
     void classList();
@@ -319,6 +323,30 @@ void tst_Scan::batchKeepsGoing()
     QVERIFY(sheet.Complete());
     QCOMPARE(sheet.Student, std::string("07"));
     QVERIFY(sheet.DoubtfulQuestions().empty());
+}
+
+// A scanner's pile in one TIFF: each frame a page of its own.
+void tst_Scan::everyPageOfAScannersTiff()
+{
+    QTemporaryDir dir;
+    std::mt19937 random(8);
+    const std::vector<TSheetPage> pages = PlanSheet(kFingerprint, 'A', 2, TPaper::A4, Shuffled(60, 3));
+    QCOMPARE(pages.size(), size_t(2));
+    std::vector<cv::Mat> frames;
+    for (const TSheetPage& page : pages)
+        frames.push_back(Distorted(FilledPage(page, 150, Answering(page), random), {}, random));
+    const QString path = dir.filePath(QStringLiteral("stos.tif"));
+    QVERIFY(cv::imwritemulti(QFile::encodeName(path).toStdString(), frames));
+    QStringList problems;
+    const std::vector<TScanPicture> pictures = ListScanPictures({dir.path()}, problems);
+    QVERIFY(problems.isEmpty());
+    QCOMPARE(pictures.size(), size_t(2));
+    TSheetCollector collector;
+    for (const TScanPicture& picture : pictures) {
+        QString error;
+        QCOMPARE(collector.Add(ReadSheetPage(LoadScanPicture(picture, error)), kFingerprint), std::string());
+    }
+    QVERIFY(collector.Sheets().begin()->second.Complete());
 }
 
 // Two groups with their own orders: both read back to the test's answers
