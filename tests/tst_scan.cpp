@@ -182,27 +182,30 @@ void tst_Scan::roundTrip_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<TDistortion>("distortion");
+    QTest::addColumn<int>("answers");
     TDistortion plain;
-    QTest::newRow("scanner, 150 dpi") << int(TPaper::A4) << 150 << plain;
+    QTest::newRow("scanner, 150 dpi") << int(TPaper::A4) << 150 << plain << 4;
+    QTest::newRow("scanner, 150 dpi, a full page of A to J") << int(TPaper::A4) << 150 << plain << 10;
     TDistortion turned;
     turned.Rotation = 4;
     turned.Noise = 6;
-    QTest::newRow("scanner, turned 4 degrees, noise") << int(TPaper::Letter) << 200 << turned;
+    QTest::newRow("scanner, turned 4 degrees, noise") << int(TPaper::Letter) << 200 << turned << 4;
     TDistortion upsideDown;
     upsideDown.UpsideDown = true;
     upsideDown.Rotation = -2;
-    QTest::newRow("upside down") << int(TPaper::A4) << 150 << upsideDown;
+    QTest::newRow("upside down") << int(TPaper::A4) << 150 << upsideDown << 4;
     TDistortion phone;
     phone.Tilt = 25;
     phone.Rotation = 12;
     phone.UnevenLight = true;
     phone.Blur = 1.0;
     phone.JpegQuality = 50;
-    QTest::newRow("phone: tilt, turn, shadow, blur, JPEG") << int(TPaper::A4) << 200 << phone;
+    QTest::newRow("phone: tilt, turn, shadow, blur, JPEG") << int(TPaper::A4) << 200 << phone << 4;
+    QTest::newRow("phone, a full page of A to J") << int(TPaper::A4) << 200 << phone << 10;
     TDistortion folded;
     folded.FoldedCorner = true;
     folded.Tilt = 15;
-    QTest::newRow("a corner mark folded away") << int(TPaper::A4) << 200 << folded;
+    QTest::newRow("a corner mark folded away") << int(TPaper::A4) << 200 << folded << 4;
 }
 
 void tst_Scan::roundTrip()
@@ -210,19 +213,21 @@ void tst_Scan::roundTrip()
     QFETCH(int, paper);
     QFETCH(int, dpi);
     QFETCH(TDistortion, distortion);
+    QFETCH(int, answers);
     std::mt19937 random(7);
-    const TSheetPage page = FirstPage(kFingerprint, 24, 4, TPaper(paper));
+    // As many rows as the first page holds.
+    const TSheetPage page = FirstPage(kFingerprint, 100, answers, TPaper(paper));
     const TStudentWork work = Answering(page);
     const TPageReading reading = ReadSheetPage(Distorted(FilledPage(page, dpi, work, random), distortion, random));
     QVERIFY2(reading.Readable, reading.Reason.c_str());
     QCOMPARE(reading.Code.Paper, TPaper(paper));
     QCOMPARE(reading.Student, std::string("07"));
     QVERIFY(!reading.StudentDoubtful);
-    const std::vector<TQuestionAnswer> answers = TestAnswersOf(reading);
-    QCOMPARE(answers.size(), size_t(24));
-    for (const TQuestionAnswer& answer : answers) {
+    const std::vector<TQuestionAnswer> read = TestAnswersOf(reading);
+    QCOMPARE(read.size(), page.Questions.size());
+    for (const TQuestionAnswer& answer : read) {
         QVERIFY2(!answer.Doubtful, qPrintable(QString::number(answer.TestQuestion)));
-        QCOMPARE(answer.TestAnswers, std::vector<int>{answer.TestQuestion % 4});
+        QCOMPARE(answer.TestAnswers, std::vector<int>{answer.TestQuestion % answers});
         QVERIFY(answer.Confidence >= 0.65);
     }
 }
