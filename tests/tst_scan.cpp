@@ -249,6 +249,8 @@ void tst_Scan::doubtfulRows_data()
                                  << "AD" << true;
     QTest::newRow("a cross instead of filling") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "" << true;
     QTest::newRow("a tick") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "" << true;
+    QTest::newRow("half filled beside a full box")
+        << QList<int>{full, int(TPenMark::Partial), -1, -1} << "AB" << true;
     QTest::newRow("erased and another filled")
         << QList<int>{int(TPenMark::Erased), full, -1, -1} << "B" << false;
 }
