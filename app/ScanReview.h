@@ -32,7 +32,6 @@ class ScanReview : public QWidget
 public:
     explicit ScanReview(QWidget* parent = nullptr);
     void SetItems(std::vector<TReviewItem>* items);
-    int Current() const { return m_current; }
 
 signals:
     // Every item has been confirmed.

@@ -94,7 +94,8 @@ public:
     void imgKluczDrukujClick();
     // The results view and the question it asks to see (pages/ResultsButton.cpp).
     void imgWynikiClick();
-    void ShowQuestion(int index);
+    // Question `index` on the question page, chosen.
+    void OpenQuestion(int index);
 
     // Properties page (pages/PropertiesPage.cpp).
     void ShowTitleAndDescription();

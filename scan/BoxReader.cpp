@@ -12,6 +12,11 @@ namespace {
 constexpr double kMarked = 0.42;
 constexpr double kEmpty = 0.16;
 constexpr double kMiddle = (kMarked + kEmpty) / 2;
+// Beside one clearly filled box, a faint trace (an erased mark, a shadow)
+// far lighter than it is no second answer.
+constexpr double kClear = 0.6;
+constexpr double kFaint = 0.3;
+constexpr double kFaintShare = 0.35;
 // The printed frame and a little slack are left out of the inside.
 constexpr double kInsideInset = 0.8;
 constexpr double kSearch = 1.5;
@@ -31,13 +36,23 @@ TRowDecision Classify(const std::vector<TBoxMeasure>& boxes)
 {
     TRowDecision decision;
     decision.Boxes = boxes;
+    double darkest = 0;
+    int clear = 0;
+    for (const TBoxMeasure& box : boxes) {
+        darkest = std::max(darkest, box.Fill);
+        clear += box.Fill >= kClear ? 1 : 0;
+    }
     for (size_t i = 0; i < boxes.size(); ++i) {
         const double fill = boxes[i].Fill;
-        decision.Confidence = std::min(decision.Confidence, BoxConfidence(fill));
-        if (fill >= kMarked)
+        if (fill >= kMarked) {
             decision.Marked.push_back(int(i));
-        else if (fill > kEmpty)
-            decision.Doubtful = true;
+            decision.Confidence = std::min(decision.Confidence, BoxConfidence(fill));
+        } else if (fill > kEmpty && clear == 1 && fill < kFaint && fill < kFaintShare * darkest) {
+            decision.Confidence = std::min(decision.Confidence, 0.65);
+        } else {
+            decision.Confidence = std::min(decision.Confidence, BoxConfidence(fill));
+            decision.Doubtful = decision.Doubtful || fill > kEmpty;
+        }
     }
     return decision;
 }

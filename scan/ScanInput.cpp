@@ -1,6 +1,7 @@
 #include "scan/ScanInput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -23,10 +24,25 @@ bool IsPicture(const QString& path)
     return IsPdf(path) || kinds.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
+bool IsTiff(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QStringLiteral("tif"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QStringLiteral("tiff"), Qt::CaseInsensitive) == 0;
+}
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
 void AddFile(const QString& path, std::vector<TScanPicture>& pictures, QStringList& problems)
 {
     if (!IsPdf(path)) {
-        pictures.push_back({path, 1});
+        // A scanner's TIFF often holds the whole pile, a page a frame.
+        const int pages = IsTiff(path) ? int(std::max<size_t>(1, cv::imcount(Native(path)))) : 1;
+        for (int page = 1; page <= pages; ++page)
+            pictures.push_back({path, page});
         return;
     }
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
@@ -65,7 +81,14 @@ cv::Mat LoadScanPicture(const TScanPicture& picture, QString& error)
 {
     if (!IsPdf(picture.File)) {
         // OpenCV turns a JPEG as its EXIF orientation says.
-        cv::Mat gray = cv::imread(QFile::encodeName(picture.File).toStdString(), cv::IMREAD_GRAYSCALE);
+        cv::Mat gray;
+        if (picture.Page > 1) {
+            std::vector<cv::Mat> frames;
+            if (cv::imreadmulti(Native(picture.File), frames, picture.Page - 1, 1, cv::IMREAD_GRAYSCALE) && !frames.empty())
+                gray = frames.front();
+        } else {
+            gray = cv::imread(Native(picture.File), cv::IMREAD_GRAYSCALE);
+        }
         if (gray.empty())
             error = QStringLiteral("nie można odczytać obrazu");
         return gray;

@@ -13,10 +13,11 @@
 struct TScanPicture
 {
     QString File;
-    int Page = 1;  // 1-based, within a PDF
+    int Page = 1;  // 1-based, within a PDF or a multi-page TIFF
 };
 
-// The pages of the given files and of the files in the given folders
+// The pages of the given files (every page of a PDF or a TIFF) and of the
+// files in the given folders
 // (not their subfolders), in name order. A path that cannot be used
 // lands in `problems` with the reason, in Polish.
 std::vector<TScanPicture> ListScanPictures(const QStringList& paths, QStringList& problems);

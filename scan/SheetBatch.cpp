@@ -59,7 +59,6 @@ std::string TSheetCollector::Add(const TPageReading& page, const std::string& fi
         return "ta strona karty została już odczytana";
     sheet.Id = id;
     sheet.Group = page.Code.Group;
-    sheet.Copy = page.Code.Copy;
     sheet.PageCount = page.Code.PageCount;
     sheet.PagesRead.insert(page.Code.Page);
     if (page.Code.Page == 1) {

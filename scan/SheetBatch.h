@@ -31,7 +31,6 @@ struct TSheetAnswers
 {
     std::string Id;
     char Group = 'A';
-    int Copy = 0;
     int PageCount = 1;
     std::set<int> PagesRead;
     std::string Student;

@@ -78,11 +78,13 @@ void ReadBoxes(const TPageLayout& layout, TPageReading& reading)
     reading.StudentArea = Span(grid, kPixelsPerMm) & cv::Rect(0, 0, reading.Straightened.cols, reading.Straightened.rows);
 }
 
-} // namespace
-
-TPageReading ReadSheetPage(const cv::Mat& gray)
+TPageReading ReadPage(const cv::Mat& gray)
 {
     TPageReading reading;
+    if (gray.empty() || gray.type() != CV_8U) {
+        reading.Reason = "pusty obraz lub nieobsługiwany format";
+        return reading;
+    }
     const std::vector<TMarkCandidate> candidates = FindMarkCandidates(gray);
     // The marks' positions depend on the paper, the code's place next to
     // the top right mark does not: A4 is assumed until the code tells.
@@ -111,4 +113,18 @@ TPageReading ReadSheetPage(const cv::Mat& gray)
     ReadBoxes(LayOutPage(reading.Code), reading);
     reading.Readable = true;
     return reading;
+}
+
+} // namespace
+
+TPageReading ReadSheetPage(const cv::Mat& gray)
+{
+    // One odd picture must not end a batch of hundreds.
+    try {
+        return ReadPage(gray);
+    } catch (const std::exception&) {
+        TPageReading reading;
+        reading.Reason = "nie można przetworzyć obrazu";
+        return reading;
+    }
 }

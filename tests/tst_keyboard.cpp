@@ -37,6 +37,7 @@ const NamedButton kPictureButtons[] = {
     {"Form1", "imgUruchomTest", "uruchom test"},
     {"Form1", "imgEksportuj", "eksportuj"},
     {"Form1", "imgWyniki", "wyniki"},
+    {"Form1", "imgSprawdzKarty", "sprawdź karty odpowiedzi"},
     {"Form1", "img4", "zapisz do pliku"},
     {"Form1", "imgKluczDrukuj", "drukuj"},
     {"Form1", "imgAddQuestion", "dodaj pytanie"},
@@ -179,7 +180,8 @@ void tst_Keyboard::tabWalksThePage_data()
                            << QStringList{"img1", "img2", "imgOpenFolder"};
     QTest::newRow("summary") << int(TForm1::SummaryPage)
                              << QStringList{"btnLabSettings", "imgDrukujTest", "imgEdytujTest", "imgUruchomTest",
-                                            "imgEksportuj", "imgWyniki", "img4", "imgKluczDrukuj", "imgExit", "imgPrev"};
+                                            "imgEksportuj", "imgSprawdzKarty", "imgWyniki", "img4",
+                                            "imgKluczDrukuj", "imgExit", "imgPrev"};
     QTest::newRow("properties") << int(TForm1::PropertiesPage)
                                 << QStringList{"edtTestTitle", "mmoTestDescription", "se1",
                                                "imgExit", "imgPrev", "imgNext"};

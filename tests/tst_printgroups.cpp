@@ -9,9 +9,12 @@
 #include "app/TForm1.h"
 #include "app/TestPrintout.h"
 #include "app/TestFiles.h"
+#include "scan/ScanInput.h"
+#include "scan/SheetReader.h"
 #include "ui/Cp1250.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QMap>
 #include <QRegularExpression>
 #include <random>
@@ -96,6 +99,8 @@ private slots:
     void everyGroupGetsItsOwnOrderAndKey();
     void longSheetsNameTheirGroupOnEveryPage();
     void cancelledOptionsPrintNothing();
+    void answerSheetsFollowTheGroupsOrder_data();
+    void answerSheetsFollowTheGroupsOrder();
 
 private:
     // Prints with `options` and returns the printed pages.
@@ -281,3 +286,57 @@ void tst_PrintGroups::cancelledOptionsPrintNothing()
 
 QTEST_MAIN(tst_PrintGroups)
 #include "tst_printgroups.moc"
+
+void tst_PrintGroups::answerSheetsFollowTheGroupsOrder_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::newRow("A4") << int(QPageSize::A4);
+    QTest::newRow("Letter") << int(QPageSize::Letter);
+}
+
+// The answer sheets printed with the test hold each group's order as its
+// test sheet prints it, on the paper of the printer, two of every group.
+void tst_PrintGroups::answerSheetsFollowTheGroupsOrder()
+{
+    QFETCH(int, paper);
+    PrintOptions options;
+    options.groups = 2;
+    options.answerSheets = PrintOptions::Sheets::WithTest;
+    options.sheetCopies = 2;
+    m_window->prompts.printOptionsAnswers << options;
+    m_window->click("imgDrukujTest");
+    QCOMPARE(m_window->prompts.printRenders.size(), 2);
+    const QStringList pages = PrintedText(m_window->prompts.printRenders[0], m_window->dir.path())
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    const Sheet printed[] = {ReadSheet(pages[0]), ReadSheet(pages[1])};
+
+    const QString pdf = m_window->dir.filePath(QStringLiteral("karty.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        m_window->prompts.printRenders[1](&printer);
+    }
+    QStringList problems;
+    const std::vector<TScanPicture> scans = ListScanPictures({pdf}, problems);
+    QCOMPARE(int(scans.size()), 4);
+    for (size_t i = 0; i < scans.size(); ++i) {
+        QString error;
+        const TPageReading reading = ReadSheetPage(LoadScanPicture(scans[i], error));
+        QVERIFY2(reading.Readable, reading.Reason.c_str());
+        QCOMPARE(reading.Code.Paper, paper == int(QPageSize::Letter) ? TPaper::Letter : TPaper::A4);
+        QCOMPARE(reading.Code.Copy, int(i / 2) + 1);
+        QCOMPARE(reading.Code.Group, char('A' + i % 2));
+        const Sheet& sheet = printed[i % 2];
+        QCOMPARE(int(reading.Code.Questions.size()), kQuestions);
+        for (int row = 0; row < kQuestions; ++row) {
+            const TSheetQuestion& question = reading.Code.Questions[size_t(row)];
+            QCOMPARE(question.TestQuestion + 1, sheet.questions[row]);
+            for (int letter = 0; letter < 3; ++letter)
+                QCOMPARE(sheet.letters[sheet.questions[row]][QChar(u'A' + question.Answers[size_t(letter)])],
+                         QChar(u'A' + letter));
+        }
+    }
+}

@@ -56,7 +56,7 @@ const QList<Question> kQuestions{
 };
 
 const QByteArray kHeader = "\xEF\xBB\xBF" "Data i godzina;Imię i nazwisko;Klasa;Punkty;Maksimum;"
-                          "Procent;Wynik;Odpowiedzi;Ziarno kolejności\r\n";
+                          "Procent;Wynik;Odpowiedzi;Ziarno kolejności;Źródło;Grupa;Karta\r\n";
 
 using Ranges = QList<QStringList>;  // lower, upper, description
 const Ranges kPassFail{{"0", "59", "Test niezaliczony"}, {"60", "100", "Test zaliczony"}};
@@ -479,17 +479,17 @@ void tst_Runner::resultScreenScoresAndReviews_data()
     QTest::newRow("all right") << QList<int>{1, 2, 0} << "Wynik: 3 z 3 pkt (100%)"
                                << "Test zaliczony" << correct
                                << QStringList{"dobrze", "dobrze", "dobrze"}
-                               << QByteArray(";Jan Kowalski;3b;3;3;100;Test zaliczony;B,C,A;\r\n");
+                               << QByteArray(";Jan Kowalski;3b;3;3;100;Test zaliczony;B,C,A;;komputer;;\r\n");
     QTest::newRow("two of three") << QList<int>{1, 0, 0} << "Wynik: 2 z 3 pkt (66%)"
                                   << "Test zaliczony"
                                   << QStringList{"B. Warszawa", "A. Odra", "A. Rysy"}
                                   << QStringList{"dobrze", "źle", "dobrze"}
-                                  << QByteArray(";Jan Kowalski;3b;2;3;66;Test zaliczony;B,A,A;\r\n");
+                                  << QByteArray(";Jan Kowalski;3b;2;3;66;Test zaliczony;B,A,A;;komputer;;\r\n");
     QTest::newRow("one unanswered") << QList<int>{-1, 2, 1} << "Wynik: 1 z 3 pkt (33%)"
                                     << "Test niezaliczony"
                                     << QStringList{"brak odpowiedzi", "C. Wisła", "B. Śnieżka"}
                                     << QStringList{"źle", "dobrze", "źle"}
-                                    << QByteArray(";Jan Kowalski;3b;1;3;33;Test niezaliczony;-,C,B;\r\n");
+                                    << QByteArray(";Jan Kowalski;3b;1;3;33;Test niezaliczony;-,C,B;;komputer;;\r\n");
 }
 
 void tst_Runner::resultScreenScoresAndReviews()
@@ -549,7 +549,7 @@ void tst_Runner::noMatchingRangeShowsNoVerdict()
     answerAndFinish({1, 0, 1});
     QCOMPARE(labelText("lblScore"), QStringLiteral("Wynik: 1 z 3 pkt (33%)"));
     QVERIFY(!child("lblVerdict")->isVisible());
-    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";1;3;33;;B,A,B;\r\n"));
+    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";1;3;33;;B,A,B;;komputer;;\r\n"));
 }
 
 void tst_Runner::closingDuringTheTestAsks()
@@ -606,7 +606,7 @@ void tst_Runner::failedResultsWriteOffersSaveAs()
     QVERIFY(m_runner->ResultsSaved());
     QCOMPARE(m_runner->ResultsPath(), other);
     QVERIFY(!child("imgSaveAs")->isVisible());
-    QVERIFY(ReadBytes(other).endsWith(";Jan Kowalski;3b;3;3;100;Test zaliczony;B,C,A;\r\n"));
+    QVERIFY(ReadBytes(other).endsWith(";Jan Kowalski;3b;3;3;100;Test zaliczony;B,C,A;;komputer;;\r\n"));
     QCOMPARE(m_prompts->errors.size(), 1);
     QVERIFY(m_runner->close());
 }

@@ -1,6 +1,7 @@
 // Answer sheets: the code, the layout, and the round trip from the drawn
 // sheet through a filled, photographed page back to the answers.
 #include "SheetSimulator.h"
+#include "scan/ScanInput.h"
 #include "scan/SheetBatch.h"
 #include "scan/SheetCode.h"
 #include "scan/SheetReader.h"
@@ -8,6 +9,8 @@
 
 #include <QPainter>
 #include <QtTest>
+
+#include <opencv2/imgcodecs.hpp>
 
 namespace {
 
@@ -82,6 +85,7 @@ private slots:
     void doubtfulRows();
     void damagedCodeFlagsThePage();
     void batchKeepsGoing();
+    void everyPageOfAScannersTiff();
     void scoresThroughTheGroupsOrder();
     void resultsLineFollowsTheFilesColumns();
     void classList();
@@ -178,27 +182,30 @@ void tst_Scan::roundTrip_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<TDistortion>("distortion");
+    QTest::addColumn<int>("answers");
     TDistortion plain;
-    QTest::newRow("scanner, 150 dpi") << int(TPaper::A4) << 150 << plain;
+    QTest::newRow("scanner, 150 dpi") << int(TPaper::A4) << 150 << plain << 4;
+    QTest::newRow("scanner, 150 dpi, a full page of A to J") << int(TPaper::A4) << 150 << plain << 10;
     TDistortion turned;
     turned.Rotation = 4;
     turned.Noise = 6;
-    QTest::newRow("scanner, turned 4 degrees, noise") << int(TPaper::Letter) << 200 << turned;
+    QTest::newRow("scanner, turned 4 degrees, noise") << int(TPaper::Letter) << 200 << turned << 4;
     TDistortion upsideDown;
     upsideDown.UpsideDown = true;
     upsideDown.Rotation = -2;
-    QTest::newRow("upside down") << int(TPaper::A4) << 150 << upsideDown;
+    QTest::newRow("upside down") << int(TPaper::A4) << 150 << upsideDown << 4;
     TDistortion phone;
     phone.Tilt = 25;
     phone.Rotation = 12;
     phone.UnevenLight = true;
     phone.Blur = 1.0;
     phone.JpegQuality = 50;
-    QTest::newRow("phone: tilt, turn, shadow, blur, JPEG") << int(TPaper::A4) << 200 << phone;
+    QTest::newRow("phone: tilt, turn, shadow, blur, JPEG") << int(TPaper::A4) << 200 << phone << 4;
+    QTest::newRow("phone, a full page of A to J") << int(TPaper::A4) << 200 << phone << 10;
     TDistortion folded;
     folded.FoldedCorner = true;
     folded.Tilt = 15;
-    QTest::newRow("a corner mark folded away") << int(TPaper::A4) << 200 << folded;
+    QTest::newRow("a corner mark folded away") << int(TPaper::A4) << 200 << folded << 4;
 }
 
 void tst_Scan::roundTrip()
@@ -206,19 +213,21 @@ void tst_Scan::roundTrip()
     QFETCH(int, paper);
     QFETCH(int, dpi);
     QFETCH(TDistortion, distortion);
+    QFETCH(int, answers);
     std::mt19937 random(7);
-    const TSheetPage page = FirstPage(kFingerprint, 24, 4, TPaper(paper));
+    // As many rows as the first page holds.
+    const TSheetPage page = FirstPage(kFingerprint, 100, answers, TPaper(paper));
     const TStudentWork work = Answering(page);
     const TPageReading reading = ReadSheetPage(Distorted(FilledPage(page, dpi, work, random), distortion, random));
     QVERIFY2(reading.Readable, reading.Reason.c_str());
     QCOMPARE(reading.Code.Paper, TPaper(paper));
     QCOMPARE(reading.Student, std::string("07"));
     QVERIFY(!reading.StudentDoubtful);
-    const std::vector<TQuestionAnswer> answers = TestAnswersOf(reading);
-    QCOMPARE(answers.size(), size_t(24));
-    for (const TQuestionAnswer& answer : answers) {
+    const std::vector<TQuestionAnswer> read = TestAnswersOf(reading);
+    QCOMPARE(read.size(), page.Questions.size());
+    for (const TQuestionAnswer& answer : read) {
         QVERIFY2(!answer.Doubtful, qPrintable(QString::number(answer.TestQuestion)));
-        QCOMPARE(answer.TestAnswers, std::vector<int>{answer.TestQuestion % 4});
+        QCOMPARE(answer.TestAnswers, std::vector<int>{answer.TestQuestion % answers});
         QVERIFY(answer.Confidence >= 0.65);
     }
 }
@@ -231,6 +240,7 @@ void tst_Scan::doubtfulRows_data()
     const int full = int(TPenMark::Full);
     QTest::newRow("one full box") << QList<int>{-1, full, -1, -1} << "B" << false;
     QTest::newRow("60 % filled") << QList<int>{int(TPenMark::Partial), -1, -1, -1} << "A" << false;
+    QTest::newRow("light pencil") << QList<int>{-1, -1, int(TPenMark::LightPencil), -1} << "C" << false;
     QTest::newRow("nothing marked") << QList<int>{-1, -1, -1, -1} << "" << true;
     QTest::newRow("two boxes") << QList<int>{full, -1, full, -1} << "AC" << true;
     QTest::newRow("changed: the circled one counts")
@@ -239,6 +249,8 @@ void tst_Scan::doubtfulRows_data()
                                  << "AD" << true;
     QTest::newRow("a cross instead of filling") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "" << true;
     QTest::newRow("a tick") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "" << true;
+    QTest::newRow("half filled beside a full box")
+        << QList<int>{full, int(TPenMark::Partial), -1, -1} << "AB" << true;
     QTest::newRow("erased and another filled")
         << QList<int>{int(TPenMark::Erased), full, -1, -1} << "B" << false;
 }
@@ -292,8 +304,8 @@ void tst_Scan::damagedCodeFlagsThePage()
     QVERIFY(QString::fromStdString(reading.Reason).contains(QStringLiteral("kodu")));
 }
 
-// A blank page, a page of another test, the same page twice and a page
-// upside down: each is told apart, and the readable ones still count.
+// A blank page, an empty picture, a page of another test, the same page
+// twice and a page upside down: each is told apart, and the readable ones still count.
 void tst_Scan::batchKeepsGoing()
 {
     std::mt19937 random(5);
@@ -305,6 +317,7 @@ void tst_Scan::batchKeepsGoing()
     const cv::Mat ourPage = Distorted(FilledPage(ours, 150, Answering(ours), random), {}, random);
     const std::vector<std::pair<cv::Mat, std::string>> batch{
         {cv::Mat(1650, 1240, CV_8U, cv::Scalar(250)), "znaczników"},
+        {cv::Mat(), "pusty obraz"},
         {Distorted(FilledPage(theirs, 150, Answering(theirs), random), {}, random), "innego testu"},
         {Distorted(FilledPage(ours, 150, Answering(ours), random), upsideDown, random), ""},
         {ourPage, "już odczytana"}};
@@ -318,6 +331,30 @@ void tst_Scan::batchKeepsGoing()
     QVERIFY(sheet.Complete());
     QCOMPARE(sheet.Student, std::string("07"));
     QVERIFY(sheet.DoubtfulQuestions().empty());
+}
+
+// A scanner's pile in one TIFF: each frame a page of its own.
+void tst_Scan::everyPageOfAScannersTiff()
+{
+    QTemporaryDir dir;
+    std::mt19937 random(8);
+    const std::vector<TSheetPage> pages = PlanSheet(kFingerprint, 'A', 2, TPaper::A4, Shuffled(60, 3));
+    QCOMPARE(pages.size(), size_t(2));
+    std::vector<cv::Mat> frames;
+    for (const TSheetPage& page : pages)
+        frames.push_back(Distorted(FilledPage(page, 150, Answering(page), random), {}, random));
+    const QString path = dir.filePath(QStringLiteral("stos.tif"));
+    QVERIFY(cv::imwritemulti(QFile::encodeName(path).toStdString(), frames));
+    QStringList problems;
+    const std::vector<TScanPicture> pictures = ListScanPictures({dir.path()}, problems);
+    QVERIFY(problems.isEmpty());
+    QCOMPARE(pictures.size(), size_t(2));
+    TSheetCollector collector;
+    for (const TScanPicture& picture : pictures) {
+        QString error;
+        QCOMPARE(collector.Add(ReadSheetPage(LoadScanPicture(picture, error)), kFingerprint), std::string());
+    }
+    QVERIFY(collector.Sheets().begin()->second.Complete());
 }
 
 // Two groups with their own orders: both read back to the test's answers

@@ -20,6 +20,7 @@ class tst_ScanDialog : public QObject
 
 private slots:
     void readReviewAndSave();
+    void cancelStopsTheBatch();
 };
 
 void tst_ScanDialog::readReviewAndSave()
@@ -105,6 +106,33 @@ void tst_ScanDialog::readReviewAndSave()
     results.seek(0);
     QCOMPARE(results.readAll().split('\n').size(), 3);
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblState"))->text().contains(QStringLiteral("już jest w pliku wyników")));
+}
+
+// "przerwij" stops after the page being read; the window is usable again.
+void tst_ScanDialog::cancelStopsTheBatch()
+{
+    QTemporaryDir dir;
+    TTest test;
+    test.Title = "Pusty";
+    test.AddQuestion();
+    const QString first = dir.filePath(QStringLiteral("skan00.png"));
+    QVERIFY(cv::imwrite(QFile::encodeName(first).toStdString(), cv::Mat(1754, 1240, CV_8U, cv::Scalar(240))));
+    constexpr int kPages = 30;
+    for (int i = 1; i < kPages; ++i)
+        QVERIFY(QFile::copy(first, dir.filePath(QStringLiteral("skan%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+    ScanDialog dialog(test, dir.filePath(QStringLiteral("Pusty.test")));
+    dialog.AskFolder = [&](QWidget*) { return dir.path(); };
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnAddFolder")), Qt::LeftButton);
+    auto* read = dialog.findChild<QPushButton*>(QStringLiteral("btnRead"));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    QVERIFY(!cancel->isEnabled());
+    QTest::mouseClick(read, Qt::LeftButton);
+    QVERIFY(cancel->isEnabled() && !read->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(read->isEnabled(), 60000);
+    QVERIFY(dialog.findChild<QProgressBar*>(QStringLiteral("prbRead"))->value() < kPages);
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblState"))->text().contains(QStringLiteral("Przerwano")));
 }
 
 QTEST_MAIN(tst_ScanDialog)

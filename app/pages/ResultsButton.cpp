@@ -10,16 +10,12 @@
 void TForm1::imgWynikiClick()
 {
     auto* view = new ResultsView(*CurrentTest(), CurrentTestPath(), this);
-    connect(view, &ResultsView::QuestionChosen, this, &TForm1::ShowQuestion);
+    connect(view, &ResultsView::QuestionChosen, this, &TForm1::OpenQuestion);
     view->open();
 }
 
-void TForm1::ShowQuestion(int index)
+void TForm1::OpenQuestion(int index)
 {
     ShowPage(QuestionsPage);
-    lstQuestions->setCurrentRow(index);
-    lstQuestionsClick();
-    LayoutAnswers();
-    imgNext->hide();
-    imgExit->show();
+    ShowQuestion(index);
 }

@@ -115,16 +115,6 @@ void TForm1::BuildSummaryPage()
     OnClick(AddButton(upper, jvpnl6, "imgEksportuj", "eksportuj", QStringLiteral("eksportuj"),
                       {496, 89}),
             &TForm1::imgEksportujClick);
-    auto* sheets = new PictureButton(QStringLiteral("sprawdz_karty"),
-                                     QStringLiteral("sprawdź karty odpowiedzi"), QSize(190, 32), jvpnl6);
-    sheets->setObjectName(QStringLiteral("imgSprawdzKarty"));
-    upper->addWidget(sheets, QRect(656, 89, 190, 32), AnchorLayout::Left | AnchorLayout::Bottom);
-    connect(sheets, &PictureButton::clicked, this, [this] {
-        if (!CurrentTest())
-            return;
-        ScanDialog dialog(*CurrentTest(), CurrentTestPath(), this);
-        dialog.exec();
-    });
 
     jvpnl5 = new HoverPanel(ts5);
     jvpnl5->setObjectName(QStringLiteral("jvpnl5"));
@@ -133,6 +123,17 @@ void TForm1::BuildSummaryPage()
     AddLabel(lower, jvpnl5, "lblKlucz", QStringLiteral("Klucz odpowiedzi"), QRect(16, 16, 0, 0));
     // Above the key's buttons: a fifth button in the row above would not fit
     // a window of 800 pixels.
+    // Beside the key the sheets are read against, with the class's results.
+    auto* sheets = new PictureButton(QStringLiteral("sprawdz_karty"),
+                                     QStringLiteral("sprawdź karty odpowiedzi"), QSize(149, 44), jvpnl5);
+    sheets->setObjectName(QStringLiteral("imgSprawdzKarty"));
+    lower->addWidget(sheets, QRect(16, 148, 149, 44), AnchorLayout::Left | AnchorLayout::Bottom);
+    connect(sheets, &PictureButton::clicked, this, [this] {
+        if (!CurrentTest())
+            return;
+        ScanDialog dialog(*CurrentTest(), CurrentTestPath(), this);
+        dialog.exec();
+    });
     OnClick(AddButton(lower, jvpnl5, "imgWyniki", "wyniki", QStringLiteral("wyniki"), {16, 200}),
             &TForm1::imgWynikiClick);
     OnClick(AddButton(lower, jvpnl5, "img4", "zapisz_do_pliku", QStringLiteral("zapisz do pliku"),

@@ -58,7 +58,7 @@ const Button buttons[] = {
     {"edytuj_test", "edytuj test", 149, 32, Look::Blue},
     {"uruchom_test", "uruchom test", 149, 32, Look::Blue},
     {"eksportuj", "eksportuj", 149, 32, Look::Blue},
-    {"sprawdz_karty", "sprawdź karty odpowiedzi", 190, 32, Look::Blue},
+    {"sprawdz_karty", "sprawdź karty\nodpowiedzi", 149, 44, Look::Blue},
     {"wyniki", "wyniki", 149, 32, Look::Blue},
     {"zapisz_do_pliku", "zapisz do pliku", 149, 32, Look::Blue},
     {"drukuj", "drukuj", 149, 32, Look::Blue},
@@ -95,7 +95,11 @@ QFont captionFont(const QString& family, const Button& button, const QString& ca
     const qreal padding = isBig(button) ? 24 : 10;
     for (int pixels = isBig(button) ? 22 : 15; pixels > 8; --pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetricsF(font).horizontalAdvance(caption) <= button.width - 2 * padding)
+        // A caption of two lines fits when its longer line does.
+        qreal widest = 0;
+        for (const QString& line : caption.split(QLatin1Char('\n')))
+            widest = qMax(widest, QFontMetricsF(font).horizontalAdvance(line));
+        if (widest <= button.width - 2 * padding)
             break;
     }
     return font;

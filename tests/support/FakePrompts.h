@@ -32,6 +32,7 @@ public:
     // What printing asked: the options it proposed, one entry per question.
     QList<PrintOptions> printOptionsProposed;
     std::function<void(QPrinter*)> printRender;
+    QList<std::function<void(QPrinter*)>> printRenders;  // every preview, in order
 
     // What the open and save dialogs were given.
     QString openFolder, openProposal, saveFolder, saveProposal;
@@ -149,5 +150,6 @@ public:
     {
         printTitle = title;
         printRender = render;
+        printRenders << render;
     }
 };
