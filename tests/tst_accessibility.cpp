@@ -3,6 +3,7 @@
 
 #include "app/ImportListModel.h"
 #include "app/QuestionListModel.h"
+#include "app/TestDocument.h"
 #include "ui/Cp1250.h"
 #include "ui/QuestionList.h"
 
@@ -63,6 +64,7 @@ struct Lists
 {
     explicit Lists(bool import, const QStringList& texts)
         : test(TestOf(texts))
+        , questionModel(document)
     {
         auto* layout = new QVBoxLayout(&window);
         list = new QuestionList(&window);
@@ -75,7 +77,7 @@ struct Lists
             importModel.SetSource(test.get());
         } else {
             list->setModel(&questionModel);
-            questionModel.SetTest(test.get());
+            document.Open(TestOf(texts), QString(), TestFileRecord());
         }
         window.resize(400, 300);
         g_watched = list;
@@ -87,6 +89,7 @@ struct Lists
     QAccessibleInterface* item(int row) const { return accessible()->child(row); }
 
     std::unique_ptr<TTest> test;
+    TestDocument document;
     QuestionListModel questionModel;
     ImportListModel importModel;
     QWidget window;
@@ -264,22 +267,21 @@ void tst_Accessibility::itemsFollowRowChanges()
     Lists lists(false, {"A", "B", "C"});
     lists.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&lists.window));
-    const auto other = TestOf({"X", "Y"});
     // A reader has met every row.
     QList<QAccessible::Id> met;
     for (int row = 0; row < 3; ++row)
         met << QAccessible::uniqueId(lists.item(row));
 
     if (change == QLatin1String("delete 0"))
-        lists.questionModel.DeleteQuestion(0);
+        lists.document.RemoveQuestion(0);
     else if (change == QLatin1String("delete 1"))
-        lists.questionModel.DeleteQuestion(1);
+        lists.document.RemoveQuestion(1);
     else if (change == QLatin1String("add"))
-        lists.questionModel.AddQuestion();
+        lists.document.AppendQuestion();
     else if (change == QLatin1String("retype 1"))
-        lists.questionModel.SetQuestionText(1, "Nowe");
+        lists.document.SetQuestionText(1, "Nowe");
     else
-        lists.questionModel.SetTest(other.get());
+        lists.document.Open(TestOf({"X", "Y"}), QString(), TestFileRecord());
 
     QAccessibleInterface* list = lists.accessible();
     QCOMPARE(list->childCount(), names.size());
