@@ -246,12 +246,17 @@ bool FillRow(TResultRow& row, const std::vector<std::string>& headers,
 }
 
 // What makes two attempts the same: every value under its header, in an
-// order that does not depend on the order of the columns.
+// order that does not depend on the order of the columns. An empty value
+// says no more than a missing column, so a file of fewer columns still
+// matches.
 std::string DuplicateKey(const std::vector<std::string>& headers, const std::vector<std::string>& fields)
 {
     std::vector<std::string> pairs;
-    for (size_t i = 0; i < headers.size(); ++i)
-        pairs.push_back(HeaderKey(headers[i]) + '\x1f' + TrimBlanks(fields[i]));
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const std::string value = TrimBlanks(fields[i]);
+        if (!value.empty())
+            pairs.push_back(HeaderKey(headers[i]) + '\x1f' + value);
+    }
     std::sort(pairs.begin(), pairs.end());
     std::string key;
     for (const std::string& pair : pairs)

@@ -248,7 +248,7 @@ void TstExchange::moreThanTenAnswersAreLeftOut()
 
     std::vector<std::string> notes;
     const TTest read = Imported(file, format, notes);
-    QCOMPARE(Joined(notes), QStringLiteral("Pytanie 1: więcej niż 10 odpowiedzi"));
+    QCOMPARE(Joined(notes), QStringLiteral("Pytanie 1: więcej niż 10 odpowiedzi (11)"));
     QCOMPARE(read.Questions.size(), size_t(1));
     QCOMPARE(Utf8(read.Questions[0]->Text), std::string("Drugie"));
     QCOMPARE(read.Questions[0]->AnswerCount, 2);

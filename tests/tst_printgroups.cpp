@@ -301,6 +301,8 @@ void tst_PrintGroups::answerSheetsFollowTheGroupsOrder()
     QFETCH(int, paper);
     PrintOptions options;
     options.groups = 2;
+    options.shuffleQuestions = true;
+    options.shuffleAnswers = true;
     options.answerSheets = PrintOptions::Sheets::WithTest;
     options.sheetCopies = 2;
     m_window->prompts.printOptionsAnswers << options;
@@ -334,7 +336,8 @@ void tst_PrintGroups::answerSheetsFollowTheGroupsOrder()
         for (int row = 0; row < kQuestions; ++row) {
             const TSheetQuestion& question = reading.Code.Questions[size_t(row)];
             QCOMPARE(question.TestQuestion + 1, sheet.questions[row]);
-            for (int letter = 0; letter < 3; ++letter)
+            QCOMPARE(int(question.Answers.size()), AnswerCount(sheet.questions[row]));
+            for (int letter = 0; letter < int(question.Answers.size()); ++letter)
                 QCOMPARE(sheet.letters[sheet.questions[row]][QChar(u'A' + question.Answers[size_t(letter)])],
                          QChar(u'A' + letter));
         }

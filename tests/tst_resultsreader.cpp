@@ -171,8 +171,9 @@ void tst_ResultsReader::mergingDropsExactDuplicatesOnly()
     // stays.
     const std::string second = ResultsCsvHeader() + ResultsCsvLine(Record("Ala", "A,B"))
                              + ResultsCsvLine(Record("Ala", "A,C"));
-    const std::string reordered = "Odpowiedzi,Ocena,Procent,Maksimum,Punkty,Klasa,Imi\xc4\x99 i nazwisko,Data i godzina\n"
-                                  "\"B,B\",dobry,66,3,2,3b,Ola,2026-05-04T10:15:00\n";
+    const std::string reordered = "\xc5\xb9r\xc3\xb3" "d\xc5\x82o,Odpowiedzi,Ocena,Procent,Maksimum,Punkty,Klasa,"
+                                  "Imi\xc4\x99 i nazwisko,Data i godzina\n"
+                                  "komputer,\"B,B\",dobry,66,3,2,3b,Ola,2026-05-04T10:15:00\n";
     TResultsTable table;
     table.AddFile(first, "1.csv");
     table.AddFile(second, "2.csv");

@@ -153,7 +153,7 @@ void tst_ResultsView::tellsWhatItReadAndCouldNot()
     QVERIFY(read->text().contains(QStringLiteral("Pominięto powtórzone podejścia: 1.")));
     const auto* problems = viewChild<QListWidget>("lstProblems");
     QCOMPARE(problems->count(), 1);
-    QCOMPARE(problems->item(0)->text(), QStringLiteral("Próba – wyniki.csv, wiersz 6: za mało pól: 5 zamiast 8"));
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Próba – wyniki.csv, wiersz 6: za mało pól: 5 zamiast 12"));
 
     // An attempt at an older version of the test, with two questions.
     const QString older = QDir(m_folder).filePath(QStringLiteral("stara wersja.csv"));

@@ -790,7 +790,8 @@ void tst_Runner::shuffledAttemptIsScoredAndRecordedAsTheTestsOrder()
     const QByteArray tail = line.mid(line.indexOf(';'));
     QVERIFY2(tail.startsWith(csvTail), tail.constData());
     QVERIFY(tail.endsWith("\r\n"));
-    const QByteArray seed = tail.mid(csvTail.size()).chopped(2);
+    // The seed is the first column after the answers; the sheets' columns follow.
+    const QByteArray seed = tail.mid(csvTail.size()).chopped(2).split(';').value(0);
     // The seed in the file gives the order the student met.
     bool number = false;
     const qulonglong value = seed.toULongLong(&number);
@@ -841,7 +842,7 @@ void tst_Runner::timeLimitCountsDownWarnsAndFinishes()
     QVERIFY(m_prompts->questions.isEmpty());
     QCOMPARE(labelText("lblScore"), QStringLiteral("Wynik: 1 z 3 pkt (33%)"));
     QVERIFY(labelText("lblStudent").contains(QStringLiteral("Czas minął")));
-    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";1;3;33;Test niezaliczony;B,A,-;\r\n"));
+    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";1;3;33;Test niezaliczony;B,A,-;;komputer;;\r\n"));
     QCOMPARE(m_runner->UsedMs(), 120'000);
     // No more keys count.
     key(Qt::Key_C);
@@ -911,7 +912,7 @@ void tst_Runner::resumeFromAJournal()
         QCOMPARE(child<QLineEdit>("edtName")->text(), QStringLiteral("Anna Nowak"));
     }
     if (screen == TRunner::ResultScreen)
-        QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";Anna Nowak;2a;1;3;33;Test niezaliczony;B,-,-;\r\n"));
+        QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";Anna Nowak;2a;1;3;33;Test niezaliczony;B,-,-;;komputer;;\r\n"));
     // Nothing is lost: a journal not gone on with is set aside, one stored is gone.
     const QStringList kept = QDir(QFileInfo(journal).absolutePath()).entryList(QDir::Files);
     if (screen == TRunner::QuestionScreen)
@@ -952,7 +953,7 @@ void tst_Runner::killedRunnerIsResumed()
     key(Qt::Key_A);
     QTest::mouseClick(child("imgFinishTest"), Qt::LeftButton);
     QCOMPARE(m_runner->ScreenIndex(), int(TRunner::ResultScreen));
-    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";Jan Kowalski;3b;2;3;66;Test zaliczony;B,A,A;\r\n"));
+    QVERIFY(ReadBytes(m_runner->ResultsPath()).endsWith(";Jan Kowalski;3b;2;3;66;Test zaliczony;B,A,A;;komputer;;\r\n"));
     QVERIFY(!QFile::exists(JournalFile::PathFor(m_testPath)));
 }
 

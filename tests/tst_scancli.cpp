@@ -155,8 +155,8 @@ void tst_ScanCli::printReadAndRecord()
     const QByteArray csv = ReadAll(Path("wyniki.csv"));
     const QList<QByteArray> records = csv.split('\n');
     QCOMPARE(records.size(), 3);  // header, one line, the empty rest
-    QVERIFY(records[0].endsWith("Odpowiedzi;\xC5\xB9r\xC3\xB3" "d\xC5\x82o;Grupa;Karta\r"));
-    QVERIFY2(records[1].contains(";Anna Zaj\xC4\x85" "c;;12;12;100;;A,B,C,A,B,C,A,B,C,A,B,C;karta;"), records[1].constData());
+    QVERIFY(records[0].endsWith("Odpowiedzi;Ziarno kolejno\xC5\x9B" "ci;\xC5\xB9r\xC3\xB3" "d\xC5\x82o;Grupa;Karta\r"));
+    QVERIFY2(records[1].contains(";Anna Zaj\xC4\x85" "c;;12;12;100;;A,B,C,A,B,C,A,B,C,A,B,C;;karta;"), records[1].constData());
 
     // Read again: the same sheet is not counted twice.
     const TRun again = Run(read);

@@ -100,7 +100,7 @@ void tst_ScanDialog::readReviewAndSave()
     QVERIFY(results.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = results.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[1].contains(";nr 05;;6;6;100;;A,B,C,A,B,C;karta;A;"), lines[1].constData());
+    QVERIFY2(lines[1].contains(";nr 05;;6;6;100;;A,B,C,A,B,C;;karta;A;"), lines[1].constData());
     // Saving again adds nothing: the sheet is in the file already.
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
     results.seek(0);
