@@ -2,7 +2,6 @@
 
 #include "TestDocument.h"
 #include "ui/Cp1250.h"
-#include "ui/QuestionList.h"
 
 #include <QMimeData>
 
@@ -68,7 +67,7 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         // The closing line break is the list's own: an item ends with it.
         return FromCp1250(question->Text) + QLatin1Char('\n');
-    case QuestionList::TextLengthRole:
+    case TextLengthRole:
         return int(question->Text.size());
     case QuestionRole:
         return QVariant::fromValue(const_cast<TQuestion*>(question));

@@ -18,6 +18,8 @@ class QuestionListModel : public QAbstractListModel
 public:
     // The row's question, a TQuestion*.
     static constexpr int QuestionRole = Qt::UserRole;
+    // The length of the row's text, for estimating its height unmeasured.
+    static constexpr int TextLengthRole = Qt::UserRole + 1;
 
     explicit QuestionListModel(TestDocument& document, QObject* parent = nullptr);
 

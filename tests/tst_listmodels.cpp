@@ -4,7 +4,6 @@
 #include "app/ImportListModel.h"
 #include "app/QuestionListModel.h"
 #include "app/TestDocument.h"
-#include "ui/QuestionList.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -83,7 +82,7 @@ void tst_ListModels::questionRowsFollowTheDocument()
     for (int row = 0; row < model.rowCount(); ++row) {
         QCOMPARE(model.index(row, 0).data(QuestionListModel::QuestionRole).value<TQuestion*>(),
                  test.GetQuestion(row));
-        QCOMPARE(model.index(row, 0).data(QuestionList::TextLengthRole).toInt(),
+        QCOMPARE(model.index(row, 0).data(QuestionListModel::TextLengthRole).toInt(),
                  int(test.GetQuestion(row)->Text.size()));
     }
     // Opening, adding, importing and each real removal are announced.

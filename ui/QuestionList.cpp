@@ -125,7 +125,7 @@ int QuestionList::estimate(int row, const EstimateMetrics& metrics) const
     if (m_uniformHeight > 0)
         return m_uniformHeight;
     // As many lines as the text fills at an average character's width.
-    const int length = model()->data(indexOfRow(row), TextLengthRole).toInt();
+    const int length = m_textLengthRole < 0 ? 0 : model()->data(indexOfRow(row), m_textLengthRole).toInt();
     const int lines = std::max(1, (length + metrics.charactersPerLine - 1) / metrics.charactersPerLine);
     return std::clamp(lines * metrics.lineHeight, int(QuestionItemDelegate::MinimumHeight),
                       int(QuestionItemDelegate::MaximumHeight));

@@ -23,11 +23,12 @@ class QuestionList : public QAbstractItemView
     Q_OBJECT
 
 public:
-    // A model may answer this role with the length of a row's text, from
-    // which the list estimates the height of a row not yet measured.
-    static constexpr int TextLengthRole = Qt::UserRole + 100;
-
     explicit QuestionList(QWidget* parent = nullptr);
+
+    // The role in which the model answers with the length of a row's text,
+    // from which the list estimates the height of a row not yet measured;
+    // without one, a row not yet measured is estimated as one line.
+    void setTextLengthRole(int role) { m_textLengthRole = role; }
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -121,4 +122,5 @@ private:
     bool m_userInput = false;  // the user, not the program, may move the current row now
     bool m_chosenByInput = false;
     quint64 m_rowsGeneration = 0;
+    int m_textLengthRole = -1;
 };

@@ -107,6 +107,7 @@ void TForm1::BuildQuestionsPage()
     lstQuestions->setFont(DesignFont(13));
     SetTextColor(lstQuestions);
     lstQuestions->setModel(questionModel);
+    lstQuestions->setTextLengthRole(QuestionListModel::TextLengthRole);
     left->addWidget(lstQuestions, QRect(0, 32, 292, 465), AnchorLayout::All);
     connect(lstQuestions, &QuestionList::itemChosen, this, guarded(&TForm1::lstQuestionsClick));
 
