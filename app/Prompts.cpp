@@ -37,11 +37,6 @@ QString ApplicationTitle()
     return QStringLiteral("Testarion");
 }
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
-{
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
 
 // Whether the desktop names a program for files of a MIME type. Without
 // xdg-mime nothing can be asked, and the desktop is given the benefit of
@@ -59,14 +54,9 @@ bool DesktopHasProgramFor(const QString& type)
 
 } // namespace
 
-void Prompts::Message(QWidget* parent, const QString& text)
+Prompts::Prompts()
+    : MessagePrompts(ApplicationTitle(), QMessageBox::NoIcon)
 {
-    ShowBox(parent, QMessageBox::NoIcon, text);
-}
-
-void Prompts::Error(QWidget* parent, const QString& text)
-{
-    ShowBox(parent, QMessageBox::Critical, text);
 }
 
 void Prompts::Report(QWidget* parent, const QString& summary, const QString& details)
@@ -98,16 +88,6 @@ void Prompts::Report(QWidget* parent, const QString& summary, const QString& det
     buttons->button(QDialogButtonBox::Ok)->setFocus();
     dialog.resize(560, details.isEmpty() ? 120 : 380);
     dialog.exec();
-}
-
-bool Prompts::Confirm(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
 }
 
 QString Prompts::OpenTestFileName(QWidget* parent, const QString& folder, const QString& fileName)

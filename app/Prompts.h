@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PrintedVersion.h"
+#include "ui/MessagePrompts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,20 +18,15 @@ class QPrinter;
 class QUrl;
 class QWidget;
 
-class Prompts
+class Prompts : public MessagePrompts
 {
 public:
-    virtual ~Prompts() = default;
+    // Messages come with no icon, errors with an error icon.
+    Prompts();
 
-    // A message box with the program's title, the text, no icon and "OK".
-    virtual void Message(QWidget* parent, const QString& text);
-    // The error box: the program's title, an error icon and "OK".
-    virtual void Error(QWidget* parent, const QString& text);
     // A message with a long list below it, which scrolls: the summary, the
     // list read-only (its text may be selected and copied) and "OK".
     virtual void Report(QWidget* parent, const QString& summary, const QString& details);
-    // A yes/no question; true for yes.
-    virtual bool Confirm(QWidget* parent, const QString& text);
     // The open dialog for tests, starting in `folder` with `fileName`
     // proposed; the chosen path, or empty when cancelled.
     virtual QString OpenTestFileName(QWidget* parent, const QString& folder,

@@ -10,12 +10,6 @@ namespace {
 
 RunnerPrompts* g_installed = nullptr;
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
-{
-    QMessageBox box(icon, RunnerTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
 } // namespace
 
 QString RunnerTitle()
@@ -23,25 +17,9 @@ QString RunnerTitle()
     return QStringLiteral("Testarion – rozwiązywanie testu");
 }
 
-void RunnerPrompts::Message(QWidget* parent, const QString& text)
+RunnerPrompts::RunnerPrompts()
+    : MessagePrompts(RunnerTitle(), QMessageBox::Information)
 {
-    ShowBox(parent, QMessageBox::Information, text);
-}
-
-void RunnerPrompts::Error(QWidget* parent, const QString& text)
-{
-    ShowBox(parent, QMessageBox::Critical, text);
-}
-
-bool RunnerPrompts::Confirm(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, RunnerTitle(), text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
 }
 
 QString RunnerPrompts::OpenTestFileName(QWidget* parent, const QString& folder)

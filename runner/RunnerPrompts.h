@@ -3,21 +3,17 @@
 // to answer them without blocking on a modal window.
 #pragma once
 
+#include "ui/MessagePrompts.h"
+
 #include <QString>
 
 class QWidget;
 
-class RunnerPrompts
+class RunnerPrompts : public MessagePrompts
 {
 public:
-    virtual ~RunnerPrompts() = default;
-
-    // A message box with the runner's title, the text and "OK".
-    virtual void Message(QWidget* parent, const QString& text);
-    // The error box: the runner's title, an error icon and "OK".
-    virtual void Error(QWidget* parent, const QString& text);
-    // A yes/no question; true for yes.
-    virtual bool Confirm(QWidget* parent, const QString& text);
+    // Messages come with an information icon, errors with an error icon.
+    RunnerPrompts();
     // The open dialog for tests, starting in `folder`; the chosen path, or
     // empty when cancelled.
     virtual QString OpenTestFileName(QWidget* parent, const QString& folder);
