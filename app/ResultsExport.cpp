@@ -1,5 +1,6 @@
 #include "app/ResultsExport.h"
 
+#include "model/ResultsCsv.h"
 #include "app/ResultsReading.h"
 #include "model/Scoring.h"
 #include "ui/Cp1250.h"
@@ -18,29 +19,18 @@ namespace {
 // separator, a quote or a line break; a text (not a number, which may
 // start with a minus) starting like a formula gets an apostrophe, as in the
 // results file.
-std::string CsvField(const QString& text)
+std::string SpreadsheetField(const QString& text)
 {
-    std::string value = text.toStdString();
     bool number = false;
     text.toLongLong(&number);
-    if (!number && !value.empty() && std::string("=+-@").find(value[0]) != std::string::npos)
-        value.insert(value.begin(), '\'');
-    if (value.find_first_of(";\"\r\n") == std::string::npos)
-        return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return CsvField(text.toStdString(), !number);
 }
 
 std::string CsvLine(const QStringList& fields)
 {
     std::string line;
     for (int i = 0; i < fields.size(); ++i)
-        line += (i > 0 ? ";" : "") + CsvField(fields[i]);
+        line += (i > 0 ? ";" : "") + SpreadsheetField(fields[i]);
     return line + "\r\n";
 }
 

@@ -1,6 +1,7 @@
 #include "LabSettingsDialog.h"
 
 #include "DialogButtons.h"
+#include "DialogLook.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Fonts.h"
 #include "ui/PictureButton.h"
@@ -19,15 +20,7 @@ constexpr QSize kClient(520, 264);
 LabSettingsDialog::LabSettingsDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("LabSettingsDialog"));
-    setWindowTitle(QStringLiteral("Ustawienia testu na komputerze"));
-    setFixedSize(kClient);
-    setFont(DesignFont(16, true));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, TextColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetDialogLook(this, "LabSettingsDialog", QStringLiteral("Ustawienia testu na komputerze"), kClient, 16, true);
 
     auto* layout = new AnchorLayout(kClient, this);
     const auto addCheckBox = [this, layout](const char* name, const QString& text, int top) {

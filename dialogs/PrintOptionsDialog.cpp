@@ -1,6 +1,7 @@
 #include "PrintOptionsDialog.h"
 
 #include "DialogButtons.h"
+#include "DialogLook.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Fonts.h"
 #include "ui/PictureButton.h"
@@ -22,15 +23,7 @@ constexpr int kMaxGroups = 6;
 PrintOptionsDialog::PrintOptionsDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("PrintOptionsDialog"));
-    setWindowTitle(QStringLiteral("Drukuj test"));
-    setFixedSize(kClient);
-    setFont(DesignFont(16, true));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, TextColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetDialogLook(this, "PrintOptionsDialog", QStringLiteral("Drukuj test"), kClient, 16, true);
 
     auto* layout = new AnchorLayout(kClient, this);
     auto* label = new QLabel(QStringLiteral("Liczba grup:"), this);

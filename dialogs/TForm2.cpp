@@ -1,6 +1,7 @@
 #include "TForm2.h"
 
 #include "DialogButtons.h"
+#include "DialogLook.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Fonts.h"
 #include "ui/PictureButton.h"
@@ -41,15 +42,7 @@ protected:
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Podaj liczbę"));
-    setFixedSize(257, 157);
-    setFont(DesignFont(16, true));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, TextColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetDialogLook(this, "Form2", QStringLiteral("Podaj liczbę"), QSize(257, 157), 16, true);
 
     auto* layout = new AnchorLayout(QSize(257, 157), this);
     auto* label = new QLabel(QStringLiteral("Ile pytań wylosować?"), this);

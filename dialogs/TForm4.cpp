@@ -1,6 +1,7 @@
 #include "TForm4.h"
 
 #include "DialogButtons.h"
+#include "DialogLook.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Fonts.h"
 #include "ui/Memo.h"
@@ -27,15 +28,7 @@ bool IsValidFileName(const QString& name)
 TForm4::TForm4(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Podaj nazwę pliku"));
-    setFixedSize(572, 126);
-    setFont(DesignFont(13));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, TextColor());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetDialogLook(this, "Form4", QStringLiteral("Podaj nazwę pliku"), QSize(572, 126), 13, false);
 
     auto* layout = new AnchorLayout(QSize(572, 126), this);
     auto* lbl1 = new QLabel(QStringLiteral("Podaj nazwę pliku, w którym ma być zapisany nowy test"), this);

@@ -24,40 +24,21 @@ const char* const kColumnNames[ColumnCount] = {
     "Data i godzina", "Imi\xC4\x99 i nazwisko", "Klasa", "Punkty", "Maksimum", "Procent",
     nullptr, "Odpowiedzi", "Ziarno kolejno\xC5\x9B" "ci", "\xC5\xB9r\xC3\xB3" "d\xC5\x82o", "Grupa", "Karta"};
 
-// A field with a separator, a quote or a line break in it is quoted, quotes
-// doubled. A typed text starting like a formula would be run as one by a
-// spreadsheet; the apostrophe in front makes it plain text.
-std::string Field(const std::string& text, bool typed, char separator)
-{
-    std::string value = text;
-    if (typed && !value.empty() && std::string("=+-@\t\r").find(value[0]) != std::string::npos)
-        value.insert(value.begin(), '\'');
-    if (value.find_first_of(std::string("\"\r\n") + separator) == std::string::npos)
-        return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 std::string FieldOf(const TResultRecord& record, int column, char separator)
 {
     switch (column) {
-    case TimeColumn: return Field(record.Time, false, separator);
-    case NameColumn: return Field(record.Name, true, separator);
-    case ClassColumn: return Field(record.ClassName, true, separator);
+    case TimeColumn: return CsvField(record.Time, false, separator);
+    case NameColumn: return CsvField(record.Name, true, separator);
+    case ClassColumn: return CsvField(record.ClassName, true, separator);
     case PointsColumn: return std::to_string(record.Points);
     case MaximumColumn: return std::to_string(record.Maximum);
     case PercentColumn: return std::to_string(record.Percent);
-    case VerdictColumn: return Field(record.Verdict, true, separator);
-    case ChoicesColumn: return Field(record.Choices, false, separator);
+    case VerdictColumn: return CsvField(record.Verdict, true, separator);
+    case ChoicesColumn: return CsvField(record.Choices, false, separator);
     case SeedColumn: return record.Seed;
-    case SourceColumn: return Field(record.Source, true, separator);
-    case GroupColumn: return Field(record.Group, true, separator);
-    case SheetColumn: return Field(record.Sheet, true, separator);
+    case SourceColumn: return CsvField(record.Source, true, separator);
+    case GroupColumn: return CsvField(record.Group, true, separator);
+    case SheetColumn: return CsvField(record.Sheet, true, separator);
     default: return {};
     }
 }
@@ -137,6 +118,22 @@ bool LooksLikeGrade(const std::string& cp1250Text)
 }
 
 } // namespace
+
+std::string CsvField(const std::string& text, bool typed, char separator)
+{
+    std::string value = text;
+    if (typed && !value.empty() && std::string("=+-@\t\r").find(value[0]) != std::string::npos)
+        value.insert(value.begin(), '\'');
+    if (value.find_first_of(std::string("\"\r\n") + separator) == std::string::npos)
+        return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
 
 std::string VerdictColumnName(const TTest& test)
 {

@@ -50,6 +50,10 @@ std::string ResultsCsvLine(const TResultRecord& record);
 // empty, and one of ours it lacks is left out. A header naming none of our
 // columns gets ResultsCsvLine.
 std::string ResultsCsvLineFor(const std::string& headerLine, const TResultRecord& record);
+// A field as a spreadsheet reads it back: quoted, quotes doubled, when it
+// holds `separator`, a quote or a line break. A `typed` text starting like a
+// formula would be run as one; an apostrophe in front keeps it plain text.
+std::string CsvField(const std::string& text, bool typed, char separator = ';');
 // The letters chosen, comma-separated, "-" for an unanswered question:
 // "B,A,-,C".
 std::string ChoiceLetters(const TChoices& choices);
