@@ -6,7 +6,7 @@
 // zero-interval timer (work left for "between events") pending, so work a
 // handler defers is counted, not hidden.
 //
-//   testarion_bench [--json FILE] [--sizes 1000,10000,100000]
+//   testarion_bench [--json FILE] [--sizes 1000,10000,100000] [--untuned]
 
 #include "TestGenerator.h"
 
@@ -566,8 +566,12 @@ QJsonDocument Bench::Json() const
 
 int main(int argc, char* argv[])
 {
-    // As the program does.
-    TuneAllocatorForLargeTests();
+    // As the program does; --untuned leaves the allocator as it comes, to
+    // weigh what the tuning earns.
+    const bool untuned = std::any_of(argv + 1, argv + argc,
+                                     [](const char* argument) { return std::strcmp(argument, "--untuned") == 0; });
+    if (!untuned)
+        TuneAllocatorForLargeTests();
     // The tests' screen, on which the window opens at its design size; the
     // programs whose start is measured inherit it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
