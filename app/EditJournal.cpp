@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <unistd.h>
@@ -91,7 +92,7 @@ EditJournal::EditJournal(const QString& folder, QObject* parent)
 {
     m_flush->setSingleShot(true);
     m_flush->setInterval(1000);
-    connect(m_flush, &QTimer::timeout, this, &EditJournal::Flush);
+    connect(m_flush, &QTimer::timeout, this, &EditJournal::FlushInBackground);
 }
 
 EditJournal::~EditJournal()
@@ -153,6 +154,25 @@ void EditJournal::Flush()
     m_flush->stop();
     if (m_file)
         ::fdatasync(m_file->handle());
+}
+
+void EditJournal::FlushInBackground()
+{
+    if (!m_file)
+        return;
+    // Waiting for the disk can take tens of milliseconds on a busy one: the
+    // keys typed meanwhile would wait too. The wait happens on a thread of
+    // its own, through a descriptor of its own, which outlives a journal
+    // discarded in the meantime.
+    const int handle = ::dup(m_file->handle());
+    if (handle < 0) {
+        Flush();
+        return;
+    }
+    QThreadPool::globalInstance()->start([handle] {
+        ::fdatasync(handle);
+        ::close(handle);
+    });
 }
 
 void EditJournal::Discard()

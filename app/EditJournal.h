@@ -63,6 +63,8 @@ public:
 
 private:
     void Open();
+    // Flush(), without holding up the program while the disk catches up.
+    void FlushInBackground();
 
     QString m_folder;
     QString m_testPath;

@@ -6,7 +6,7 @@
 // zero-interval timer (work left for "between events") pending, so work a
 // handler defers is counted, not hidden.
 //
-//   testarion_bench [--json FILE] [--sizes 1000,10000,100000]
+//   testarion_bench [--json FILE] [--sizes 1000,10000,100000] [--untuned]
 
 #include "TestGenerator.h"
 
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,9 +168,9 @@ public:
     // Measures `measured` after `prepare`, each run from an idle program;
     // the first run warms up and is not counted.
     void Run(const QString& action, int questions, const std::function<void()>& prepare,
-             const std::function<void()>& measured)
+             const std::function<void()>& measured, int manyRuns = 0)
     {
-        const int runs = questions >= 100000 ? 5 : 7;
+        const int runs = manyRuns > 0 ? manyRuns : questions >= 100000 ? 5 : 7;
         QList<double> times;
         QList<double> cpu;
         for (int run = 0; run <= runs; ++run) {
@@ -209,6 +210,7 @@ public:
 private:
     void TypeWrappingKey(QuestionList* list, QPlainTextEdit* memo, int row, const QString& action,
                          int questions);
+    void TypeSteadily(QuestionList* list, QPlainTextEdit* memo, int row, int questions);
 
     QString m_folder;
     BenchPrompts m_prompts;
@@ -319,6 +321,45 @@ void Bench::TypeWrappingKey(QuestionList* list, QPlainTextEdit* memo, int row, c
     }, [&] { QTest::keyClick(memo, word[letter].unicode()); });
 }
 
+// Types a few seconds of text into the question at `row` at a fast
+// typist's even pace. Each key counts from the moment it was due until the
+// program is idle again, so whatever the program does between keys (a
+// timer's work, say) and holds a key up is counted in that key.
+void Bench::TypeSteadily(QuestionList* list, QPlainTextEdit* memo, int row, int questions)
+{
+    constexpr int kKeys = 240;
+    constexpr qint64 kPaceNs = 15'000'000;
+    const char words[] = "przedsiebiorczosc i zdzblo ";
+    ClickRow(list, row);
+    memo->moveCursor(QTextCursor::End);
+    memo->setFocus();
+    WaitUntilIdle();
+
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    pace.setSingleShot(true);
+    QEventLoop waiting;
+    QObject::connect(&pace, &QTimer::timeout, &waiting, &QEventLoop::quit);
+    QList<double> times;
+    QList<double> cpu;
+    QElapsedTimer clock;
+    clock.start();
+    for (int key = 0; key < kKeys; ++key) {
+        const qint64 due = key * kPaceNs;
+        // Until the key is due the program goes on with its own work.
+        if (const qint64 left = due - clock.nsecsElapsed(); left > 0) {
+            pace.start(int((left + 999'999) / 1'000'000));
+            waiting.exec();
+        }
+        const double cpuBefore = ProcessCpuMs();
+        QTest::keyClick(memo, words[key % (sizeof words - 1)]);
+        WaitUntilIdle();
+        times << double(clock.nsecsElapsed() - due) / 1e6;
+        cpu << ProcessCpuMs() - cpuBefore;
+    }
+    Record(QStringLiteral("type_steadily"), questions, times, cpu);
+}
+
 void Bench::Size(int questions)
 {
     const QString path = m_folder + QStringLiteral("/Bank %1.test").arg(questions);
@@ -386,11 +427,17 @@ void Bench::Size(int questions)
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("The main window was never shown");
 
+    // From the open dialog's answer until the summary is painted, its
+    // answer key included: the window is drawn whole before it counts as
+    // done, as a user waits for it.
     m_prompts.openAnswer = path;
     Run(QStringLiteral("open"), questions, [&] {
         if (form.CurrentTest())
             Click(&form, "imgExit");
-    }, [&] { Click(&form, "img1"); });
+    }, [&] {
+        Click(&form, "img1");
+        form.repaint();
+    });
 
     // Each time on a test just opened, whose list has not been shown yet.
     Run(QStringLiteral("enter_questions"), questions, [&] {
@@ -410,8 +457,10 @@ void Bench::Size(int questions)
     TypeWrappingKey(list, memo, 0, QStringLiteral("type_char_first"), questions);
     TypeWrappingKey(list, memo, questions / 2, QStringLiteral("type_char_middle"), questions);
     TypeWrappingKey(list, memo, questions - 1, QStringLiteral("type_char_last"), questions);
+    TypeSteadily(list, memo, questions / 2, questions);
 
-    Run(QStringLiteral("add_question"), questions, nullptr, [&] { Click(&form, "imgAddQuestion"); });
+    // A slow step now and then hides among a few runs: many more are made.
+    Run(QStringLiteral("add_question"), questions, nullptr, [&] { Click(&form, "imgAddQuestion"); }, 40);
 
     Run(QStringLiteral("delete_question"), questions, [&] { ClickRow(list, questions / 2); },
         [&] { Click(&form, "imgDeleteQuestion"); });
@@ -517,8 +566,12 @@ QJsonDocument Bench::Json() const
 
 int main(int argc, char* argv[])
 {
-    // As the program does.
-    TuneAllocatorForLargeTests();
+    // As the program does; --untuned leaves the allocator as it comes, to
+    // weigh what the tuning earns.
+    const bool untuned = std::any_of(argv + 1, argv + argc,
+                                     [](const char* argument) { return std::strcmp(argument, "--untuned") == 0; });
+    if (!untuned)
+        TuneAllocatorForLargeTests();
     // The tests' screen, on which the window opens at its design size; the
     // programs whose start is measured inherit it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,11 +1,12 @@
 #include "scan/ScanInput.h"
 
+#include "scan/PictureCodecs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
-#include <opencv2/imgcodecs.hpp>
 #include <poppler-qt6.h>
 
 namespace {
@@ -40,7 +41,7 @@ void AddFile(const QString& path, std::vector<TScanPicture>& pictures, QStringLi
 {
     if (!IsPdf(path)) {
         // A scanner's TIFF often holds the whole pile, a page a frame.
-        const int pages = IsTiff(path) ? int(std::max<size_t>(1, cv::imcount(Native(path)))) : 1;
+        const int pages = IsTiff(path) ? std::max(1, PictureFilePages(Native(path))) : 1;
         for (int page = 1; page <= pages; ++page)
             pictures.push_back({path, page});
         return;
@@ -81,14 +82,7 @@ cv::Mat LoadScanPicture(const TScanPicture& picture, QString& error)
 {
     if (!IsPdf(picture.File)) {
         // OpenCV turns a JPEG as its EXIF orientation says.
-        cv::Mat gray;
-        if (picture.Page > 1) {
-            std::vector<cv::Mat> frames;
-            if (cv::imreadmulti(Native(picture.File), frames, picture.Page - 1, 1, cv::IMREAD_GRAYSCALE) && !frames.empty())
-                gray = frames.front();
-        } else {
-            gray = cv::imread(Native(picture.File), cv::IMREAD_GRAYSCALE);
-        }
+        const cv::Mat gray = ReadGreyPicture(Native(picture.File), picture.Page);
         if (gray.empty())
             error = QStringLiteral("nie można odczytać obrazu");
         return gray;
