@@ -4,6 +4,8 @@
 #include "Prompts.h"
 #include "TestEdits.h"
 
+#include "model/Answers.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -80,6 +82,13 @@ std::vector<TScoreRange> ScoreRangesOf(const TTest& test)
     for (const auto& range : test.Ranges)
         ranges.push_back(*range);
     return ranges;
+}
+
+bool SameRanges(const std::vector<TScoreRange>& a, const std::vector<TScoreRange>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TScoreRange& x, const TScoreRange& y) {
+        return x.LowerBound == y.LowerBound && x.UpperBound == y.UpperBound && x.Description == y.Description;
+    });
 }
 
 TestDocument::TestDocument(QObject* parent)
@@ -174,6 +183,9 @@ bool TestDocument::ReplayOne(const QList<QByteArray>& change)
         return true;
     case 'F':
         PutFontSize(number(1));
+        return true;
+    case 'P':
+        PutPercentage(number(1) == 1);
         return true;
     case 'R': {
         const int count = number(1);
@@ -326,12 +338,26 @@ void TestDocument::SetRanges(const std::vector<TScoreRange>& ranges)
     if (!m_test)
         return;
     std::vector<TScoreRange> before = ScoreRangesOf(*m_test);
-    const auto same = [](const TScoreRange& a, const TScoreRange& b) {
-        return a.LowerBound == b.LowerBound && a.UpperBound == b.UpperBound && a.Description == b.Description;
-    };
-    if (std::equal(before.begin(), before.end(), ranges.begin(), ranges.end(), same))
+    if (SameRanges(before, ranges))
         return;
     Push(new RangesEdit(*this, std::move(before), ranges));
+}
+
+void TestDocument::SetGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
+{
+    if (!m_test)
+        return;
+    std::vector<TScoreRange> before = ScoreRangesOf(*m_test);
+    const bool sameRanges = SameRanges(before, ranges);
+    if (sameRanges && percentage == m_test->Percentage)
+        return;
+    // The step as a whole never merges with a threshold typed before it.
+    auto* scale = new QUndoCommand(QStringLiteral("skala ocen"));
+    if (!sameRanges)
+        new RangesEdit(*this, std::move(before), ranges, scale);
+    if (percentage != m_test->Percentage)
+        new PercentageEdit(*this, percentage, scale);
+    Push(scale);
 }
 
 void TestDocument::SetPassThreshold(int percent)
@@ -392,36 +418,39 @@ void TestDocument::SetAnswerText(int row, int answer, const std::string& text)
 
 void TestDocument::SetCorrectAnswer(int row, int answer)
 {
-    if (!m_test || !m_test->GetQuestion(row) || answer < 0)
+    if (!m_test || !m_test->GetQuestion(row) || answer < 0 || answer >= kMaxAnswers)
         return;
     EditQuestion(row, 0,
                  [&](TQuestion& edited) {
-                     while (!edited.GetAnswer(answer))
-                         edited.AddAnswer();
-                     // A question has one correct answer: every other one,
-                     // those the editor does not show included, scores 0.
-                     for (const auto& each : edited.Answers)
-                         each->Score = 0;
-                     edited.GetAnswer(answer)->Score = 1;
+                     // An answer shown but never written is made now.
+                     while (!edited.GetAnswer(answer) && AppendAnswer(edited))
+                         ;
+                     // Every other answer, those not shown included, scores 0.
+                     ::SetCorrectAnswer(edited, answer);
                  },
                  QStringLiteral("poprawna odpowiedź"));
 }
 
 void TestDocument::AddAnswer(int row)
 {
-    EditQuestion(row, 0, [](TQuestion& edited) { edited.AddAnswer(); }, QStringLiteral("dodanie odpowiedzi"));
+    const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
+    if (!question || int(question->Answers.size()) >= kMaxAnswers)
+        return;
+    EditQuestion(row, 0,
+                 [](TQuestion& edited) {
+                     const int letter = int(edited.Answers.size());
+                     // "Odpowiedź" in Windows-1250, as the model names new answers.
+                     AppendAnswer(edited)->Text = "Odpowied\x9F " + std::string(1, char('A' + letter));
+                 },
+                 QStringLiteral("dodanie odpowiedzi"));
 }
 
 void TestDocument::RemoveAnswer(int row, int answer)
 {
     const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
-    if (!question || !question->GetAnswer(answer))
+    if (!question || !question->GetAnswer(answer) || int(question->Answers.size()) <= kMinAnswers)
         return;
-    EditQuestion(row, 0,
-                 [answer](TQuestion& edited) {
-                     edited.Answers.erase(edited.Answers.begin() + answer);
-                     edited.AnswerCount = int32_t(edited.Answers.size());
-                 },
+    EditQuestion(row, 0, [answer](TQuestion& edited) { ::RemoveAnswer(edited, answer); },
                  QStringLiteral("usunięcie odpowiedzi"));
 }
 
@@ -509,6 +538,13 @@ void TestDocument::PutRanges(const std::vector<TScoreRange>& ranges)
         fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
     }
     Note(fields);
+    emit rangesChanged();
+}
+
+void TestDocument::PutPercentage(bool percentage)
+{
+    m_test->Percentage = percentage;
+    Note({"P", QByteArray::number(percentage ? 1 : 0)});
     emit rangesChanged();
 }
 

@@ -23,6 +23,11 @@ void TestEdit::PutRanges(const std::vector<TScoreRange>& ranges)
     m_document.PutRanges(ranges);
 }
 
+void TestEdit::PutPercentage(bool percentage)
+{
+    m_document.PutPercentage(percentage);
+}
+
 void TestEdit::PutFontSize(int size)
 {
     m_document.PutFontSize(size);
@@ -93,8 +98,8 @@ bool TextFieldEdit::mergeWith(const QUndoCommand* other)
 }
 
 RangesEdit::RangesEdit(TestDocument& document, std::vector<TScoreRange> before,
-                       std::vector<TScoreRange> after)
-    : TestEdit(document, QStringLiteral("progi ocen"))
+                       std::vector<TScoreRange> after, QUndoCommand* parent)
+    : TestEdit(document, QStringLiteral("progi ocen"), parent)
     , m_before(std::move(before))
     , m_after(std::move(after))
 {
@@ -114,6 +119,12 @@ bool RangesEdit::mergeWith(const QUndoCommand* other)
 {
     m_after = static_cast<const RangesEdit*>(other)->m_after;
     return true;
+}
+
+PercentageEdit::PercentageEdit(TestDocument& document, bool after, QUndoCommand* parent)
+    : TestEdit(document, QStringLiteral("procentowo"), parent)
+    , m_after(after)
+{
 }
 
 FontSizeEdit::FontSizeEdit(TestDocument& document, int before, int after)

@@ -23,6 +23,7 @@ protected:
     void PutTitle(const std::string& title);
     void PutDescription(const std::string& description);
     void PutRanges(const std::vector<TScoreRange>& ranges);
+    void PutPercentage(bool percentage);
     void PutFontSize(int size);
     void PutQuestion(int row, const TQuestion& question);
     void InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions);
@@ -59,7 +60,8 @@ private:
 class RangesEdit : public TestEdit
 {
 public:
-    RangesEdit(TestDocument& document, std::vector<TScoreRange> before, std::vector<TScoreRange> after);
+    RangesEdit(TestDocument& document, std::vector<TScoreRange> before, std::vector<TScoreRange> after,
+               QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
     int id() const override { return RangesEditId; }
@@ -68,6 +70,19 @@ public:
 private:
     std::vector<TScoreRange> m_before;
     std::vector<TScoreRange> m_after;
+};
+
+// Whether the bounds of the ranges are percent or points; a part of the
+// step that sets a whole grade scale.
+class PercentageEdit : public TestEdit
+{
+public:
+    PercentageEdit(TestDocument& document, bool after, QUndoCommand* parent);
+    void redo() override { PutPercentage(m_after); }
+    void undo() override { PutPercentage(!m_after); }
+
+private:
+    bool m_after;
 };
 
 class FontSizeEdit : public TestEdit
