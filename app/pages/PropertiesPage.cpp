@@ -173,6 +173,8 @@ void TForm1::BuildFontSizeAndGradeScale()
     auto* scroll = new QScrollArea(ts2);
     scroll->setObjectName(QStringLiteral("scrPropertiesMore"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls inside, and the area scrolls to them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     static_cast<AnchorLayout*>(ts2->layout())->addWidget(scroll, kMoreDesign, AnchorLayout::All);

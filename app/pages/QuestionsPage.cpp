@@ -146,6 +146,8 @@ void TForm1::BuildQuestionsPage()
     answersEditor = new AnswersEditor(jvpnl3);
     answersEditor->setObjectName(QStringLiteral("answersEditor"));
     answersEditor->setAccessibleName(jvlbl8->text());
+    // Tab goes to the answers themselves, never to the area round them.
+    answersEditor->setFocusPolicy(Qt::NoFocus);
     SetTextColor(answersEditor->answerField());
     auto* answersLayout = new QVBoxLayout(jvpnl3);
     // Inside the panel's one-pixel border.
