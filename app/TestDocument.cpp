@@ -185,7 +185,8 @@ bool TestDocument::ReplayOne(const QList<QByteArray>& change)
         PutFontSize(number(1));
         return true;
     case 'P':
-        PutPercentage(number(1) == 1);
+        // The ranges that follow it announce the change.
+        m_test->Percentage = number(1) == 1;
         return true;
     case 'R': {
         const int count = number(1);
@@ -351,13 +352,7 @@ void TestDocument::SetGradeScale(const std::vector<TScoreRange>& ranges, bool pe
     const bool sameRanges = SameRanges(before, ranges);
     if (sameRanges && percentage == m_test->Percentage)
         return;
-    // The step as a whole never merges with a threshold typed before it.
-    auto* scale = new QUndoCommand(QStringLiteral("skala ocen"));
-    if (!sameRanges)
-        new RangesEdit(*this, std::move(before), ranges, scale);
-    if (percentage != m_test->Percentage)
-        new PercentageEdit(*this, percentage, scale);
-    Push(scale);
+    Push(new GradeScaleEdit(*this, std::move(before), m_test->Percentage, ranges, percentage));
 }
 
 void TestDocument::SetPassThreshold(int percent)
@@ -541,11 +536,11 @@ void TestDocument::PutRanges(const std::vector<TScoreRange>& ranges)
     emit rangesChanged();
 }
 
-void TestDocument::PutPercentage(bool percentage)
+void TestDocument::PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
 {
     m_test->Percentage = percentage;
     Note({"P", QByteArray::number(percentage ? 1 : 0)});
-    emit rangesChanged();
+    PutRanges(ranges);
 }
 
 void TestDocument::PutFontSize(int size)

@@ -123,7 +123,8 @@ private:
     void PutTitle(const std::string& title);
     void PutDescription(const std::string& description);
     void PutRanges(const std::vector<TScoreRange>& ranges);
-    void PutPercentage(bool percentage);
+    // The ranges and the flag, announced once.
+    void PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage);
     void PutFontSize(int size);
     void PutQuestion(int row, const TQuestion& question);
     void InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions);

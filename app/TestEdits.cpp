@@ -23,9 +23,9 @@ void TestEdit::PutRanges(const std::vector<TScoreRange>& ranges)
     m_document.PutRanges(ranges);
 }
 
-void TestEdit::PutPercentage(bool percentage)
+void TestEdit::PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
 {
-    m_document.PutPercentage(percentage);
+    m_document.PutGradeScale(ranges, percentage);
 }
 
 void TestEdit::PutFontSize(int size)
@@ -98,8 +98,8 @@ bool TextFieldEdit::mergeWith(const QUndoCommand* other)
 }
 
 RangesEdit::RangesEdit(TestDocument& document, std::vector<TScoreRange> before,
-                       std::vector<TScoreRange> after, QUndoCommand* parent)
-    : TestEdit(document, QStringLiteral("progi ocen"), parent)
+                       std::vector<TScoreRange> after)
+    : TestEdit(document, QStringLiteral("progi ocen"))
     , m_before(std::move(before))
     , m_after(std::move(after))
 {
@@ -121,9 +121,13 @@ bool RangesEdit::mergeWith(const QUndoCommand* other)
     return true;
 }
 
-PercentageEdit::PercentageEdit(TestDocument& document, bool after, QUndoCommand* parent)
-    : TestEdit(document, QStringLiteral("procentowo"), parent)
-    , m_after(after)
+GradeScaleEdit::GradeScaleEdit(TestDocument& document, std::vector<TScoreRange> before, bool percentageBefore,
+                               std::vector<TScoreRange> after, bool percentageAfter)
+    : TestEdit(document, QStringLiteral("skala ocen"))
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+    , m_percentageBefore(percentageBefore)
+    , m_percentageAfter(percentageAfter)
 {
 }
 

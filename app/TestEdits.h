@@ -23,7 +23,7 @@ protected:
     void PutTitle(const std::string& title);
     void PutDescription(const std::string& description);
     void PutRanges(const std::vector<TScoreRange>& ranges);
-    void PutPercentage(bool percentage);
+    void PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage);
     void PutFontSize(int size);
     void PutQuestion(int row, const TQuestion& question);
     void InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions);
@@ -60,8 +60,7 @@ private:
 class RangesEdit : public TestEdit
 {
 public:
-    RangesEdit(TestDocument& document, std::vector<TScoreRange> before, std::vector<TScoreRange> after,
-               QUndoCommand* parent = nullptr);
+    RangesEdit(TestDocument& document, std::vector<TScoreRange> before, std::vector<TScoreRange> after);
     void redo() override;
     void undo() override;
     int id() const override { return RangesEditId; }
@@ -72,17 +71,21 @@ private:
     std::vector<TScoreRange> m_after;
 };
 
-// Whether the bounds of the ranges are percent or points; a part of the
-// step that sets a whole grade scale.
-class PercentageEdit : public TestEdit
+// A whole grade scale: the ranges and whether their bounds are percent or
+// points. It never merges, not even with a threshold typed before it.
+class GradeScaleEdit : public TestEdit
 {
 public:
-    PercentageEdit(TestDocument& document, bool after, QUndoCommand* parent);
-    void redo() override { PutPercentage(m_after); }
-    void undo() override { PutPercentage(!m_after); }
+    GradeScaleEdit(TestDocument& document, std::vector<TScoreRange> before, bool percentageBefore,
+                   std::vector<TScoreRange> after, bool percentageAfter);
+    void redo() override { PutGradeScale(m_after, m_percentageAfter); }
+    void undo() override { PutGradeScale(m_before, m_percentageBefore); }
 
 private:
-    bool m_after;
+    std::vector<TScoreRange> m_before;
+    std::vector<TScoreRange> m_after;
+    bool m_percentageBefore;
+    bool m_percentageAfter;
 };
 
 class FontSizeEdit : public TestEdit
