@@ -117,6 +117,7 @@ private slots:
     void questionsWithOtherAnswerCounts();
     void sixAnswersEditedAndKeyedThroughTheWindow();
     void enterAndNewQuestionSelectPlaceholders();
+    void charactersTheFileCannotHoldAreNamed();
 
 private:
     // Opens `fileBytes` as a test and walks to the question editor.
@@ -871,6 +872,32 @@ void tst_Questions::enterAndNewQuestionSelectPlaceholders()
     QCOMPARE(mmoOdp()->textCursor().selectedText(), QString());
     Type(mmoOdp(), QStringLiteral("!"));
     QCOMPARE(m_window->form->CurrentQuestion()->Answers[0]->Text, std::string("Moja odpowied\x9F!"));
+}
+
+void tst_Questions::charactersTheFileCannotHoldAreNamed()
+{
+    openOnQuestionsPage(NumberedTest(1));
+    const QLabel* questionNote = child<QLabel>("lblQuestionCharset");
+    const QLabel* answerNote = child<QLabel>("lblAnswerCharset");
+    QVERIFY(!questionNote->isVisible());
+    mmo1()->moveCursor(QTextCursor::End);
+    Type(mmo1(), QStringLiteral(" ∫"));
+    QVERIFY(questionNote->isVisible());
+    QVERIFY(questionNote->text().contains(QStringLiteral("∫")));
+    QCOMPARE(m_window->form->CurrentQuestion()->Text, std::string("Q1 ?"));
+    QVERIFY(!questionNote->geometry().intersects(mmo1()->geometry()));
+    QVERIFY(!questionNote->geometry().intersects(child("jvlbl5")->geometry()));
+
+    // The answer being typed keeps the character, and its note stays.
+    QTest::mouseClick(label('B'), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!answerNote->isVisible());
+    Type(mmoOdp(), QStringLiteral("∫x"));
+    QCOMPARE(mmoOdp()->toPlainText(), QStringLiteral("b∫x"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Answers[1]->Text, std::string("b?x"));
+    QVERIFY(answerNote->isVisible());
+    QVERIFY(answerNote->text().contains(QStringLiteral("∫")));
+    QVERIFY(!answerNote->geometry().intersects(child("jvpnl3")->geometry()));
+    QVERIFY(!answerNote->geometry().intersects(child("jvlbl8")->geometry()));
 }
 
 QTEST_MAIN(tst_Questions)

@@ -167,11 +167,15 @@ void TForm1::BuildQuestionsPage()
     // and of the answer being typed, beside "Odpowiedzi".
     lblQuestionCharset = new CharsetWarning(jvpnl2);
     lblQuestionCharset->setObjectName(QStringLiteral("lblQuestionCharset"));
-    right->addWidget(lblQuestionCharset, QRect(200, 2, 376, 30), AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    lblQuestionCharset->setFont(DesignFont(11));
+    right->addWidget(lblQuestionCharset, QRect(308, 0, 268, 32),
+                     AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
     lblQuestionCharset->Attach(mmo1);
     lblAnswerCharset = new CharsetWarning(jvpnl2);
     lblAnswerCharset->setObjectName(QStringLiteral("lblAnswerCharset"));
-    right->addWidget(lblAnswerCharset, QRect(120, 122, 456, 30), AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    lblAnswerCharset->setFont(DesignFont(11));
+    right->addWidget(lblAnswerCharset, QRect(120, 122, 456, 30),
+                     AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
     lblAnswerCharset->Attach(answersEditor->answerField());
 
     const auto addButton = [&](PictureButton*& button, const char* name, const char* picture,
