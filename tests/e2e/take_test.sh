@@ -65,12 +65,12 @@ runner_ended() { ! kill -0 "$runner_pid" 2>/dev/null; }
 wait_until 10 "the runner to end" runner_ended
 
 # Two pass/fail ranges: the verdict's column is "Wynik"; no order was drawn,
-# so the seed's column stays empty.
-header=$'\xef\xbb\xbfData i godzina;Imi\xc4\x99 i nazwisko;Klasa;Punkty;Maksimum;Procent;Wynik;Odpowiedzi;Ziarno kolejno\xc5\x9bci\r'
+# so the seed's column stays empty; taken on a computer, not on paper.
+header=$'\xef\xbb\xbfData i godzina;Imi\xc4\x99 i nazwisko;Klasa;Punkty;Maksimum;Procent;Wynik;Odpowiedzi;Ziarno kolejno\xc5\x9bci;\xc5\xb9r\xc3\xb3d\xc5\x82o;Grupa;Karta\r'
 mapfile -t lines <"$results"
 [ "${#lines[@]}" -eq 2 ] || fail "the results file holds ${#lines[@]} lines, not 2: $(cat -A "$results")"
 [ "${lines[0]}" = "$header" ] || fail "the results header is $(printf '%s' "${lines[0]}" | cat -A)"
-line_pattern="^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2};$(utf8 "$student");3b;1;2;50;Test niezaliczony;B,C;"$'\r$'
+line_pattern="^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2};$(utf8 "$student");3b;1;2;50;Test niezaliczony;B,C;;komputer;;"$'\r$'
 [[ "${lines[1]}" =~ $line_pattern ]] || fail "the results line is $(printf '%s' "${lines[1]}" | cat -A)"
 cmp -s "$out/expected/Nowy test.test" "$work/app/Testy/Nowy test.test" \
     || fail "taking the test changed the test file"
