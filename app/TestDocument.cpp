@@ -51,6 +51,19 @@ void AddQuestionFields(QList<QByteArray>& fields, const TQuestion& question)
         fields << Bytes(answer->Text) << QByteArray::number(answer->Score);
 }
 
+// Makes `ranges` the test's, and returns them as journal fields.
+QList<QByteArray> ReplaceRanges(TTest& test, const std::vector<TScoreRange>& ranges)
+{
+    test.Ranges.clear();
+    test.RangeCount = 0;
+    QList<QByteArray> fields{"R", QByteArray::number(qsizetype(ranges.size()))};
+    for (const TScoreRange& range : ranges) {
+        *test.AddRange() = range;
+        fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
+    }
+    return fields;
+}
+
 std::unique_ptr<TQuestion> TakeQuestion(const QList<QByteArray>& fields, qsizetype& at)
 {
     if (at + 5 > fields.size())
@@ -184,18 +197,19 @@ bool TestDocument::ReplayOne(const QList<QByteArray>& change)
     case 'F':
         PutFontSize(number(1));
         return true;
-    case 'P':
-        // The ranges that follow it announce the change.
-        m_test->Percentage = number(1) == 1;
-        return true;
     case 'R': {
+        // The ranges, then, for a whole grade scale, "procentowo".
         const int count = number(1);
-        if (count < 0 || change.size() != 2 + 3 * qsizetype(count))
+        const qsizetype rangeFields = 2 + 3 * qsizetype(count);
+        if (count < 0 || (change.size() != rangeFields && change.size() != rangeFields + 1))
             return false;
         std::vector<TScoreRange> ranges;
         for (int i = 0; i < count; ++i)
             ranges.push_back({Text(change[2 + 3 * i]), Text(change[3 + 3 * i]), Text(change[4 + 3 * i])});
-        PutRanges(ranges);
+        if (change.size() == rangeFields)
+            PutRanges(ranges);
+        else
+            PutGradeScale(ranges, number(rangeFields) == 1);
         return true;
     }
     case 'Q': {
@@ -525,22 +539,18 @@ void TestDocument::PutDescription(const std::string& description)
 
 void TestDocument::PutRanges(const std::vector<TScoreRange>& ranges)
 {
-    m_test->Ranges.clear();
-    m_test->RangeCount = 0;
-    QList<QByteArray> fields{"R", QByteArray::number(qsizetype(ranges.size()))};
-    for (const TScoreRange& range : ranges) {
-        *m_test->AddRange() = range;
-        fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
-    }
-    Note(fields);
+    Note(ReplaceRanges(*m_test, ranges));
     emit rangesChanged();
 }
 
 void TestDocument::PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
 {
+    QList<QByteArray> fields = ReplaceRanges(*m_test, ranges);
     m_test->Percentage = percentage;
-    Note({"P", QByteArray::number(percentage ? 1 : 0)});
-    PutRanges(ranges);
+    // One change in the journal, as it is one step.
+    fields << QByteArray::number(percentage ? 1 : 0);
+    Note(fields);
+    emit rangesChanged();
 }
 
 void TestDocument::PutFontSize(int size)
