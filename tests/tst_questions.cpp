@@ -840,6 +840,9 @@ void tst_Questions::sixAnswersEditedAndKeyedThroughTheWindow()
         for (int column = 0; column < key->columnCount() && !named; ++column)
             named = key->index(row, column).data().toString().contains(QLatin1Char('F'));
     QVERIFY(named);
+    // Away from the answers, their keys choose nothing.
+    QTest::keyClick(m_window->form.get(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(Scores(m_window->form->CurrentTest()->GetQuestion(0)), QList<int>({0, 0, 0, 0, 0, 1}));
 }
 
 void tst_Questions::enterAndNewQuestionSelectPlaceholders()
