@@ -86,7 +86,7 @@ write_expected_question() {
     printf '    [TRE\x8c\xc6_PYTANIA]%s\r\n' "$1"
     printf '    [RODZAJ_PYTANIA]Jednokrotnego wyboru\r\n'
     printf '    [ROZMIAR_CZCIONKI]0\r\n'
-    printf '    [ILE_ODPOWIEDZI]3\r\n'
+    printf '    [ILE_ODPOWIEDZI]%d\r\n' $(( ($# - 1) / 2 ))
     shift
     while [ $# -gt 0 ]; do
         printf '      [ODPOWIED\x8f]\r\n'
