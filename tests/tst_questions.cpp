@@ -901,6 +901,16 @@ void tst_Questions::charactersTheFileCannotHoldAreNamed()
     QVERIFY(answerNote->text().contains(QStringLiteral("∫")));
     QVERIFY(!answerNote->geometry().intersects(child("jvpnl3")->geometry()));
     QVERIFY(!answerNote->geometry().intersects(child("jvlbl8")->geometry()));
+    // The next answer, loaded into the same editor, has nothing to note;
+    // coming back brings the note back, and closing the editor takes it away.
+    pressEnter(mmoOdp());
+    QCOMPARE(mmoOdp()->toPlainText(), QStringLiteral("c"));
+    QVERIFY(!answerNote->isVisible());
+    QTest::mouseClick(label('B'), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(answerNote->isVisible());
+    QTest::keyClick(mmoOdp(), Qt::Key_Escape);
+    QVERIFY(!mmoOdp()->isVisible());
+    QVERIFY(!answerNote->isVisible());
 }
 
 QTEST_MAIN(tst_Questions)
