@@ -414,12 +414,13 @@ void TestDocument::SetAnswerText(int row, int answer, const std::string& text)
     const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
     if (!question || answer < 0)
         return;
-    if (const TAnswer* existing = question->GetAnswer(answer); existing && existing->Text == text)
+    const TAnswer* existing = question->GetAnswer(answer);
+    if ((existing && existing->Text == text) || (!existing && answer >= kMaxAnswers))
         return;
     EditQuestion(row, kFirstAnswerTextKey + answer,
                  [&](TQuestion& edited) {
-                     while (!edited.GetAnswer(answer))
-                         edited.AddAnswer();
+                     while (!edited.GetAnswer(answer) && AppendAnswer(edited))
+                         ;
                      edited.GetAnswer(answer)->Text = text;
                  },
                  QStringLiteral("odpowiedź %1").arg(AnswerName(answer)));
