@@ -251,8 +251,6 @@ private:
     QLabel* jvlbl5 = nullptr;
     class ReturnKeyMemo* mmo1 = nullptr;
     class AnswersEditor* answersEditor = nullptr;
-    class CharsetWarning* lblQuestionCharset = nullptr;
-    CharsetWarning* lblAnswerCharset = nullptr;
     PictureButton* imgAddQuestion = nullptr;
     PictureButton* imgDeleteQuestion = nullptr;
     PictureButton* imgImportQuestion = nullptr;

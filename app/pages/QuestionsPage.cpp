@@ -165,13 +165,13 @@ void TForm1::BuildQuestionsPage()
 
     // What the test file cannot hold of the question, beside its number,
     // and of the answer being typed, beside "Odpowiedzi".
-    lblQuestionCharset = new CharsetWarning(jvpnl2);
+    auto* lblQuestionCharset = new CharsetWarning(jvpnl2);
     lblQuestionCharset->setObjectName(QStringLiteral("lblQuestionCharset"));
     lblQuestionCharset->setFont(DesignFont(11));
     right->addWidget(lblQuestionCharset, QRect(308, 0, 268, 32),
                      AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
     lblQuestionCharset->Attach(mmo1);
-    lblAnswerCharset = new CharsetWarning(jvpnl2);
+    auto* lblAnswerCharset = new CharsetWarning(jvpnl2);
     lblAnswerCharset->setObjectName(QStringLiteral("lblAnswerCharset"));
     lblAnswerCharset->setFont(DesignFont(11));
     right->addWidget(lblAnswerCharset, QRect(120, 122, 456, 30),
