@@ -329,17 +329,20 @@ void TForm1::cmdSaveTest()
 
 void TForm1::NoteWritten(const QString& path)
 {
-    lblSaveNote->ShowNote(QStringLiteral("Zapisano: %1 (%2)")
-                              .arg(QFileInfo(path).fileName(),
-                                   QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+    NoteFile(QStringLiteral("Zapisano: %1 (%2)"), path, false);
 }
 
 void TForm1::NoteWriteFailed(const QString& path)
 {
-    lblSaveNote->ShowNote(QStringLiteral("Nie udało się zapisać: %1 (%2)")
-                              .arg(QFileInfo(path).fileName(),
-                                   QTime::currentTime().toString(QStringLiteral("HH:mm"))),
-                          FadingNote::Failure);
+    NoteFile(QStringLiteral("Nie udało się zapisać: %1 (%2)"), path, true);
+}
+
+void TForm1::NoteFile(const QString& pattern, const QString& path, bool failure)
+{
+    // Only the file name gives way when the note is too long: the time stays whole.
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    lblSaveNote->ShowNote(pattern.arg(QStringLiteral("%1"), time), QFileInfo(path).fileName(),
+                          failure ? FadingNote::Failure : FadingNote::Information);
 }
 
 void TForm1::CloseTest()
@@ -347,6 +350,8 @@ void TForm1::CloseTest()
     importModel->SetSource(nullptr);
     ImportSource.reset();
     m_document->Close();
+    // No note outlives the test it speaks of.
+    lblSaveNote->Clear();
     ShowPage(StartPage);
 }
 
@@ -374,7 +379,6 @@ void TForm1::cmdNextPage()
     if (page == QuestionsPage) {
         lstQuestions->setCurrentRow(0);
         lstQuestionsClick();
-        LayoutAnswers();
     }
 }
 

@@ -22,14 +22,12 @@ class QTextBrowser;
 class QuestionList;
 class QuestionListModel;
 class ImportListModel;
-class QRadioButton;
 class QScreen;
 class QSplitter;
 class QStackedWidget;
 class TForm2;
 class TestDocument;
 class TForm4;
-class WrapLabel;
 
 class TForm1 : public QMainWindow
 {
@@ -105,12 +103,22 @@ public:
     void edtTestTitleChange();
     void mmoTestDescriptionChange();
     void se1Change(int value);
+    void BuildFontSizeAndGradeScale();
+    void ShowFontSize();
+    // The test's scale in its editor; unless `always`, only when the editor
+    // shows another one.
+    void ShowGradeScale(bool always);
+    void seFontSizeChange(int value);
+    void gradeScaleEdited(const std::vector<TScoreRange>& ranges, bool percentage);
 
     // Question editor (pages/QuestionsPage.cpp).
     const TQuestion* CurrentQuestion() const;
     void lstQuestionsClick();
-    void LayoutAnswers();
+    // The current question's answers, in the answers editor.
+    void ShowAnswers();
     void HideAnswerEditor();
+    // The keyboard into the question's text, a placeholder selected.
+    void FocusQuestionText();
     void AppendQuestion();
     void RemoveQuestion();
     void imgAddQuestionClick();
@@ -121,13 +129,12 @@ public:
     void mmo1Change();
     void mmo1Click();
     void mmo1KeyPress();    // Enter in the question text
-    void lblOdpClick(WrapLabel* label);
-    void mmoOdpChange();
-    void mmoOdpKeyPress();  // Enter in the answer editor
-    void rb1Click(int tag);  // the user checked the radio button with this tag
-    void jvpnl3Resize();
+    void answersEditorTextEdited(int n, const QString& text);
+    void answersEditorCorrectChosen(int n);
+    void answersEditorAddRequested();
+    void answersEditorRemoveRequested(int n);
+    void answersEditorWalkedPastLast();  // Enter in the last answer
     void spl1Moved();
-    WrapLabel* AnswerLabel(int n) const;
 
     // Import page (pages/ImportPage.cpp).
     void imgImportQuestionClick();
@@ -173,6 +180,8 @@ private:
     // The note in the bottom strip after a write of the file at `path`.
     void NoteWritten(const QString& path);
     void NoteWriteFailed(const QString& path);
+    // `pattern` with the file's name for %1 and the time for %2.
+    void NoteFile(const QString& pattern, const QString& path, bool failure);
 
     void BuildStartPage();
     // Builds the pages of an open test, once.
@@ -227,15 +236,12 @@ private:
     QPlainTextEdit* mmoTestDescription = nullptr;
     class LooseSpinBox* se1 = nullptr;  // pass threshold in percent
     QLabel* jvlbl7 = nullptr;
+    class QSpinBox* seFontSize = nullptr;
+    class GradeScaleEditor* gradeScale = nullptr;
 
     // Question editor.
-    // Puts each answer under the one above it, at the heights they have.
-    void StackAnswers();
-    void PlaceAnswerEditor(const WrapLabel* label);
     // Puts the buttons under the answers in one row or, in a narrow panel, two.
     void ArrangeQuestionButtons();
-    // Lays the answers out at the panel's width, each measured at it.
-    void MeasureAnswers();
     QuestionListModel* questionModel = nullptr;
     QuestionList* lstQuestions = nullptr;
     class Splitter* spl1 = nullptr;
@@ -244,17 +250,7 @@ private:
     Panel* jvpnl3 = nullptr;  // the answers
     QLabel* jvlbl5 = nullptr;
     class ReturnKeyMemo* mmo1 = nullptr;
-    ReturnKeyMemo* mmoOdp = nullptr;
-    QLabel* lblAnswerEditorHint = nullptr;
-    int mmoOdpTag = 0;  // the answer (1 to 3) being edited; 0 while the editor is loaded
-    WrapLabel* jvlblOdpA = nullptr;
-    WrapLabel* jvlblOdpB = nullptr;
-    WrapLabel* jvlblOdpC = nullptr;
-    QRadioButton* rb1 = nullptr;
-    QRadioButton* rb2 = nullptr;
-    QRadioButton* rb3 = nullptr;
-    class QButtonGroup* rbCorrect = nullptr;
-    bool rbWasChecked = false;  // the radio button under the pointer was checked before the click
+    class AnswersEditor* answersEditor = nullptr;
     PictureButton* imgAddQuestion = nullptr;
     PictureButton* imgDeleteQuestion = nullptr;
     PictureButton* imgImportQuestion = nullptr;

@@ -4,6 +4,8 @@
 #include "Prompts.h"
 #include "TestEdits.h"
 
+#include "model/Answers.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -49,6 +51,19 @@ void AddQuestionFields(QList<QByteArray>& fields, const TQuestion& question)
         fields << Bytes(answer->Text) << QByteArray::number(answer->Score);
 }
 
+// Makes `ranges` the test's, and returns them as journal fields.
+QList<QByteArray> ReplaceRanges(TTest& test, const std::vector<TScoreRange>& ranges)
+{
+    test.Ranges.clear();
+    test.RangeCount = 0;
+    QList<QByteArray> fields{"R", QByteArray::number(qsizetype(ranges.size()))};
+    for (const TScoreRange& range : ranges) {
+        *test.AddRange() = range;
+        fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
+    }
+    return fields;
+}
+
 std::unique_ptr<TQuestion> TakeQuestion(const QList<QByteArray>& fields, qsizetype& at)
 {
     if (at + 5 > fields.size())
@@ -80,6 +95,13 @@ std::vector<TScoreRange> ScoreRangesOf(const TTest& test)
     for (const auto& range : test.Ranges)
         ranges.push_back(*range);
     return ranges;
+}
+
+bool SameRanges(const std::vector<TScoreRange>& a, const std::vector<TScoreRange>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TScoreRange& x, const TScoreRange& y) {
+        return x.LowerBound == y.LowerBound && x.UpperBound == y.UpperBound && x.Description == y.Description;
+    });
 }
 
 TestDocument::TestDocument(QObject* parent)
@@ -176,13 +198,18 @@ bool TestDocument::ReplayOne(const QList<QByteArray>& change)
         PutFontSize(number(1));
         return true;
     case 'R': {
+        // The ranges, then, for a whole grade scale, "procentowo".
         const int count = number(1);
-        if (count < 0 || change.size() != 2 + 3 * qsizetype(count))
+        const qsizetype rangeFields = 2 + 3 * qsizetype(count);
+        if (count < 0 || (change.size() != rangeFields && change.size() != rangeFields + 1))
             return false;
         std::vector<TScoreRange> ranges;
         for (int i = 0; i < count; ++i)
             ranges.push_back({Text(change[2 + 3 * i]), Text(change[3 + 3 * i]), Text(change[4 + 3 * i])});
-        PutRanges(ranges);
+        if (change.size() == rangeFields)
+            PutRanges(ranges);
+        else
+            PutGradeScale(ranges, number(rangeFields) == 1);
         return true;
     }
     case 'Q': {
@@ -326,12 +353,20 @@ void TestDocument::SetRanges(const std::vector<TScoreRange>& ranges)
     if (!m_test)
         return;
     std::vector<TScoreRange> before = ScoreRangesOf(*m_test);
-    const auto same = [](const TScoreRange& a, const TScoreRange& b) {
-        return a.LowerBound == b.LowerBound && a.UpperBound == b.UpperBound && a.Description == b.Description;
-    };
-    if (std::equal(before.begin(), before.end(), ranges.begin(), ranges.end(), same))
+    if (SameRanges(before, ranges))
         return;
     Push(new RangesEdit(*this, std::move(before), ranges));
+}
+
+void TestDocument::SetGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
+{
+    if (!m_test)
+        return;
+    std::vector<TScoreRange> before = ScoreRangesOf(*m_test);
+    const bool sameRanges = SameRanges(before, ranges);
+    if (sameRanges && percentage == m_test->Percentage)
+        return;
+    Push(new GradeScaleEdit(*this, std::move(before), m_test->Percentage, ranges, percentage));
 }
 
 void TestDocument::SetPassThreshold(int percent)
@@ -379,12 +414,13 @@ void TestDocument::SetAnswerText(int row, int answer, const std::string& text)
     const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
     if (!question || answer < 0)
         return;
-    if (const TAnswer* existing = question->GetAnswer(answer); existing && existing->Text == text)
+    const TAnswer* existing = question->GetAnswer(answer);
+    if ((existing && existing->Text == text) || (!existing && answer >= kMaxAnswers))
         return;
     EditQuestion(row, kFirstAnswerTextKey + answer,
                  [&](TQuestion& edited) {
-                     while (!edited.GetAnswer(answer))
-                         edited.AddAnswer();
+                     while (!edited.GetAnswer(answer) && AppendAnswer(edited))
+                         ;
                      edited.GetAnswer(answer)->Text = text;
                  },
                  QStringLiteral("odpowiedź %1").arg(AnswerName(answer)));
@@ -392,36 +428,39 @@ void TestDocument::SetAnswerText(int row, int answer, const std::string& text)
 
 void TestDocument::SetCorrectAnswer(int row, int answer)
 {
-    if (!m_test || !m_test->GetQuestion(row) || answer < 0)
+    if (!m_test || !m_test->GetQuestion(row) || answer < 0 || answer >= kMaxAnswers)
         return;
     EditQuestion(row, 0,
                  [&](TQuestion& edited) {
-                     while (!edited.GetAnswer(answer))
-                         edited.AddAnswer();
-                     // A question has one correct answer: every other one,
-                     // those the editor does not show included, scores 0.
-                     for (const auto& each : edited.Answers)
-                         each->Score = 0;
-                     edited.GetAnswer(answer)->Score = 1;
+                     // An answer shown but never written is made now.
+                     while (!edited.GetAnswer(answer) && AppendAnswer(edited))
+                         ;
+                     // Every other answer, those not shown included, scores 0.
+                     ::SetCorrectAnswer(edited, answer);
                  },
                  QStringLiteral("poprawna odpowiedź"));
 }
 
 void TestDocument::AddAnswer(int row)
 {
-    EditQuestion(row, 0, [](TQuestion& edited) { edited.AddAnswer(); }, QStringLiteral("dodanie odpowiedzi"));
+    const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
+    if (!question || int(question->Answers.size()) >= kMaxAnswers)
+        return;
+    EditQuestion(row, 0,
+                 [](TQuestion& edited) {
+                     const int letter = int(edited.Answers.size());
+                     // "Odpowiedź" in Windows-1250, as the model names new answers.
+                     AppendAnswer(edited)->Text = "Odpowied\x9F " + std::string(1, char('A' + letter));
+                 },
+                 QStringLiteral("dodanie odpowiedzi"));
 }
 
 void TestDocument::RemoveAnswer(int row, int answer)
 {
     const TQuestion* question = m_test ? m_test->GetQuestion(row) : nullptr;
-    if (!question || !question->GetAnswer(answer))
+    if (!question || !question->GetAnswer(answer) || int(question->Answers.size()) <= kMinAnswers)
         return;
-    EditQuestion(row, 0,
-                 [answer](TQuestion& edited) {
-                     edited.Answers.erase(edited.Answers.begin() + answer);
-                     edited.AnswerCount = int32_t(edited.Answers.size());
-                 },
+    EditQuestion(row, 0, [answer](TQuestion& edited) { ::RemoveAnswer(edited, answer); },
                  QStringLiteral("usunięcie odpowiedzi"));
 }
 
@@ -501,13 +540,16 @@ void TestDocument::PutDescription(const std::string& description)
 
 void TestDocument::PutRanges(const std::vector<TScoreRange>& ranges)
 {
-    m_test->Ranges.clear();
-    m_test->RangeCount = 0;
-    QList<QByteArray> fields{"R", QByteArray::number(qsizetype(ranges.size()))};
-    for (const TScoreRange& range : ranges) {
-        *m_test->AddRange() = range;
-        fields << Bytes(range.LowerBound) << Bytes(range.UpperBound) << Bytes(range.Description);
-    }
+    Note(ReplaceRanges(*m_test, ranges));
+    emit rangesChanged();
+}
+
+void TestDocument::PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
+{
+    QList<QByteArray> fields = ReplaceRanges(*m_test, ranges);
+    m_test->Percentage = percentage;
+    // One change in the journal, as it is one step.
+    fields << QByteArray::number(percentage ? 1 : 0);
     Note(fields);
     emit rangesChanged();
 }

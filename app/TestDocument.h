@@ -71,6 +71,9 @@ public:
     void SetTitle(const std::string& title);
     void SetDescription(const std::string& description);
     void SetRanges(const std::vector<TScoreRange>& ranges);
+    // The ranges and whether their bounds are percent, as one step: a
+    // grade scale is set whole or not at all.
+    void SetGradeScale(const std::vector<TScoreRange>& ranges, bool percentage);
     void SetPassThreshold(int percent);
     void SetFontSize(int size);
     void SetQuestionText(int row, const std::string& text);
@@ -82,6 +85,8 @@ public:
     void AddAnswer(int row);
     void RemoveAnswer(int row, int answer);
     // Appends "Pytanie nr n" with its default answers; returns its row.
+    // An answer added is named by its letter ("Odpowiedź D") until typed
+    // over; none is added past ten, none removed below two.
     int AppendQuestion();
     void RemoveQuestion(int row);
     void MoveQuestion(int from, int to);
@@ -118,6 +123,8 @@ private:
     void PutTitle(const std::string& title);
     void PutDescription(const std::string& description);
     void PutRanges(const std::vector<TScoreRange>& ranges);
+    // The ranges and the flag, announced once.
+    void PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage);
     void PutFontSize(int size);
     void PutQuestion(int row, const TQuestion& question);
     void InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions);
@@ -150,3 +157,5 @@ private:
 
 // The ranges as values, for an edit of them.
 std::vector<TScoreRange> ScoreRangesOf(const TTest& test);
+// The same bounds and grades, row by row.
+bool SameRanges(const std::vector<TScoreRange>& a, const std::vector<TScoreRange>& b);

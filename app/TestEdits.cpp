@@ -23,6 +23,11 @@ void TestEdit::PutRanges(const std::vector<TScoreRange>& ranges)
     m_document.PutRanges(ranges);
 }
 
+void TestEdit::PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage)
+{
+    m_document.PutGradeScale(ranges, percentage);
+}
+
 void TestEdit::PutFontSize(int size)
 {
     m_document.PutFontSize(size);
@@ -114,6 +119,16 @@ bool RangesEdit::mergeWith(const QUndoCommand* other)
 {
     m_after = static_cast<const RangesEdit*>(other)->m_after;
     return true;
+}
+
+GradeScaleEdit::GradeScaleEdit(TestDocument& document, std::vector<TScoreRange> before, bool percentageBefore,
+                               std::vector<TScoreRange> after, bool percentageAfter)
+    : TestEdit(document, QStringLiteral("skala ocen"))
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+    , m_percentageBefore(percentageBefore)
+    , m_percentageAfter(percentageAfter)
+{
 }
 
 FontSizeEdit::FontSizeEdit(TestDocument& document, int before, int after)

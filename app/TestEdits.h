@@ -23,6 +23,7 @@ protected:
     void PutTitle(const std::string& title);
     void PutDescription(const std::string& description);
     void PutRanges(const std::vector<TScoreRange>& ranges);
+    void PutGradeScale(const std::vector<TScoreRange>& ranges, bool percentage);
     void PutFontSize(int size);
     void PutQuestion(int row, const TQuestion& question);
     void InsertQuestions(int at, std::vector<std::unique_ptr<TQuestion>> questions);
@@ -68,6 +69,23 @@ public:
 private:
     std::vector<TScoreRange> m_before;
     std::vector<TScoreRange> m_after;
+};
+
+// A whole grade scale: the ranges and whether their bounds are percent or
+// points. It never merges, not even with a threshold typed before it.
+class GradeScaleEdit : public TestEdit
+{
+public:
+    GradeScaleEdit(TestDocument& document, std::vector<TScoreRange> before, bool percentageBefore,
+                   std::vector<TScoreRange> after, bool percentageAfter);
+    void redo() override { PutGradeScale(m_after, m_percentageAfter); }
+    void undo() override { PutGradeScale(m_before, m_percentageBefore); }
+
+private:
+    std::vector<TScoreRange> m_before;
+    std::vector<TScoreRange> m_after;
+    bool m_percentageBefore;
+    bool m_percentageAfter;
 };
 
 class FontSizeEdit : public TestEdit

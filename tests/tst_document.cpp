@@ -91,6 +91,9 @@ void tst_Document::eachEditIsOneAnnouncedStep_data()
     QTest::newRow("grade scale") << Edit([](TestDocument& d) {
         d.SetRanges({{"0", "49", "ndst"}, {"50", "74", "dst"}, {"75", "100", "db"}});
     }) << "rangesChanged" << std::string("    [OPIS_ZAKRESU]db");
+    QTest::newRow("grade scale in points") << Edit([](TestDocument& d) {
+        d.SetGradeScale({{"0", "1", "ndst"}, {"2", "3", "dst"}}, false);
+    }) << "rangesChanged" << std::string("[PROCENTOWO]NIE");
     QTest::newRow("font size") << Edit([](TestDocument& d) { d.SetFontSize(20); }) << "fontSizeChanged"
                                << std::string("[ROZMIAR_CZCIONKI]20");
     QTest::newRow("question text") << Edit([](TestDocument& d) { d.SetQuestionText(1, "Inne"); })

@@ -183,10 +183,14 @@ void tst_Keyboard::tabWalksThePage_data()
                                             "imgEksportuj", "imgSprawdzKarty", "imgWyniki", "img4",
                                             "imgKluczDrukuj", "imgExit", "imgPrev"};
     QTest::newRow("properties") << int(TForm1::PropertiesPage)
-                                << QStringList{"edtTestTitle", "mmoTestDescription", "se1",
-                                               "imgExit", "imgPrev", "imgNext"};
+                                << QStringList{"edtTestTitle", "mmoTestDescription", "se1", "seFontSize",
+                                               "cbGradePreset", "cbPercentage", "tblGradeScale",
+                                               "btnAddGradeRow", "btnRemoveGradeRow", "imgExit", "imgPrev",
+                                               "imgNext"};
     QTest::newRow("questions") << int(TForm1::QuestionsPage)
-                               << QStringList{"lstQuestions", "mmo1", "rb1", "imgAddQuestion",
+                               << QStringList{"lstQuestions", "mmo1", "rbAnswerA", "btnRemoveAnswerA",
+                                              "btnRemoveAnswerB", "btnRemoveAnswerC", "btnAddAnswer",
+                                              "imgAddQuestion",
                                               "imgDeleteQuestion", "imgImportQuestion", "imgExit",
                                               "imgPrev"};
     QTest::newRow("import") << int(TForm1::ImportPage)
@@ -342,11 +346,11 @@ void tst_Keyboard::arrowKeysChooseTheCorrectAnswer()
     const TQuestion* question = m_window->form->CurrentQuestion();
     QVERIFY(question);
     // Tab enters the three radio buttons at the checked one, A here.
-    QWidget* checked = child("rb1");
+    QWidget* checked = child("rbAnswerA");
     checked->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(checked, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), child("rb2"));
+    QCOMPARE(QApplication::focusWidget(), child("rbAnswerB"));
     QCOMPARE(question->GetAnswer(0)->Score, 0);
     QCOMPARE(question->GetAnswer(1)->Score, 1);
     QCOMPARE(question->GetAnswer(2)->Score, 0);

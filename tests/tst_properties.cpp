@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "app/TForm1.h"
+#include "model/GradeScale.h"
 #include "ui/Cp1250.h"
 #include "ui/LooseSpinBox.h"
 
@@ -14,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +52,17 @@ QStringList RangesOf(const TTest& test)
     for (const auto& range : test.Ranges)
         ranges << FromCp1250(range->LowerBound + "|" + range->UpperBound + "|" + range->Description);
     return ranges;
+}
+
+// The range lines of a test file holding `ranges`.
+QByteArray RangeLines(const std::vector<TScoreRange>& ranges)
+{
+    QByteArray lines = "[ILE_ZAKRES\xD3W]" + QByteArray::number(qsizetype(ranges.size())) + "\r\n";
+    for (const TScoreRange& range : ranges)
+        lines += "  [ZAKRES]\r\n    [ZAKRES_OD]" + QByteArray::fromStdString(range.LowerBound)
+                 + "\r\n    [ZAKRES_DO]" + QByteArray::fromStdString(range.UpperBound)
+                 + "\r\n    [OPIS_ZAKRESU]" + QByteArray::fromStdString(range.Description) + "\r\n";
+    return lines + "[ZAKRESY_KONIEC]\r\n";
 }
 
 QString Explanation(const char* failed, const char* passed)
@@ -88,6 +103,13 @@ private slots:
     void correctionNeverReachesAClosedOrReplacedTest();
     void missingRangesAreMadeAtTheFirstChange_data();
     void missingRangesAreMadeAtTheFirstChange();
+    void gradeScaleReachesTheFileOnlyWhole_data();
+    void gradeScaleReachesTheFileOnlyWhole();
+    void thresholdStillWritesTheFirstTwoRanges();
+    void fontSizeReachesTheFile();
+    void charactersTheFileCannotHoldAreNamed_data();
+    void charactersTheFileCannotHoldAreNamed();
+    void lowerPartFitsAt800x600();
     void editsLightUpUnderThePointer_data();
     void editsLightUpUnderThePointer();
 
@@ -524,6 +546,146 @@ void tst_Properties::missingRangesAreMadeAtTheFirstChange()
     QCOMPARE(m_window->form->CurrentTest()->Percentage, false);
     QCOMPARE(m_window->form->CurrentTest()->FontSize, 12);
     QCOMPARE(explanation(), Explanation("69", "70"));
+}
+
+void tst_Properties::gradeScaleReachesTheFileOnlyWhole_data()
+{
+    QTest::addColumn<QString>("action");  // "next preset" or "gap"
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("ready-made scale") << QStringLiteral("next preset") << true;
+    QTest::newRow("rows with a gap") << QStringLiteral("gap") << false;
+}
+
+void tst_Properties::gradeScaleReachesTheFileOnlyWhole()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, written);
+
+    const QString path = openFile(QStringLiteral("Skala.test"), DefaultTestFile);
+    showProperties();
+    auto* table = static_cast<QTableWidget*>(child("tblGradeScale"));
+    const QLabel* problems = static_cast<QLabel*>(child("lblGradeScaleProblems"));
+    QCOMPARE(table->rowCount(), 2);  // the test's two ranges
+    if (action == QLatin1String("next preset")) {
+        child("cbGradePreset")->setFocus();
+        QTest::keyClick(child("cbGradePreset"), Qt::Key_Down);
+    } else {
+        // The second band starting at 70 leaves 60 to 69 without a grade.
+        table->setFocus();
+        table->setCurrentCell(1, 0);
+        QTest::keyClick(table, Qt::Key_F2);
+        const QPointer<QWidget> editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != table);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("70"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits once the key has been handled.
+        QTRY_VERIFY(!editor);
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("70"));
+    }
+    QCOMPARE(problems->text().isEmpty(), written);
+    QCOMPARE(m_window->form->Document().IsModified(), written);
+
+    ClickChild(m_window->form.get(), "imgPrev");
+    const QByteArray file = ReadBytes(path);
+    if (written)
+        QVERIFY(file.contains(RangeLines(GradePresets()[1].Ranges)));
+    else
+        QCOMPARE(file, DefaultTestFile);
+}
+
+void tst_Properties::thresholdStillWritesTheFirstTwoRanges()
+{
+    const QString path = openFile(QStringLiteral("Skala.test"), DefaultTestFile);
+    showProperties();
+    child("cbGradePreset")->setFocus();
+    QTest::keyClick(child("cbGradePreset"), Qt::Key_Down);
+    std::vector<TScoreRange> expected = GradePresets()[1].Ranges;
+    QCOMPARE(ranges().size(), qsizetype(expected.size()));
+
+    retype(se1(), QStringLiteral("75"));
+    expected[0].UpperBound = "74";
+    expected[1].LowerBound = "75";
+    // The table follows, and the other bands stay as the scale set them.
+    QCOMPARE(static_cast<QTableWidget*>(child("tblGradeScale"))->item(1, 0)->text(), QStringLiteral("75"));
+    ClickChild(m_window->form.get(), "imgPrev");
+    QVERIFY(ReadBytes(path).contains(RangeLines(expected)));
+}
+
+void tst_Properties::fontSizeReachesTheFile()
+{
+    const QString path = openFile(QStringLiteral("Czcionka.test"), DefaultTestFile);
+    showProperties();
+    QWidget* size = child("seFontSize");
+    QCOMPARE(size->accessibleName(), QStringLiteral("Rozmiar czcionki w teście"));
+    QCOMPARE(static_cast<QAbstractSpinBox*>(size)->text(), QStringLiteral("14"));
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Up);
+    QTest::keyClick(size, Qt::Key_Up);
+    QCOMPARE(m_window->form->CurrentTest()->FontSize, 16);
+    // The largest size there is stops the arrows.
+    for (int step = 0; step < 40; ++step)
+        QTest::keyClick(size, Qt::Key_Up);
+    QCOMPARE(m_window->form->CurrentTest()->FontSize, 48);
+    ClickChild(m_window->form.get(), "imgPrev");
+    QVERIFY(ReadBytes(path).contains("\r\n[ROZMIAR_CZCIONKI]48\r\n"));
+}
+
+void tst_Properties::charactersTheFileCannotHoldAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("heading");
+    QTest::addColumn<QByteArray>("warning");
+
+    QTest::newRow("title") << QByteArray("edtTestTitle") << QByteArray("jvlbl2") << QByteArray("lblTitleCharset");
+    QTest::newRow("description") << QByteArray("mmoTestDescription") << QByteArray("jvlbl3")
+                                 << QByteArray("lblDescriptionCharset");
+}
+
+void tst_Properties::charactersTheFileCannotHoldAreNamed()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, heading);
+    QFETCH(QByteArray, warning);
+
+    openFile(QStringLiteral("Znaki.test"), DefaultTestFile);
+    showProperties();
+    QWidget* edit = child(field.constData());
+    const QLabel* note = static_cast<QLabel*>(child(warning.constData()));
+    retype(edit, QStringLiteral("Zażółć"));
+    QVERIFY(!note->isVisible());
+    retype(edit, QStringLiteral("Bałwan ☃"));
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains(QStringLiteral("☃")));
+    // Beside the field's heading, whole on the page and clear of both.
+    QVERIFY(note->parentWidget()->rect().contains(note->geometry()));
+    QVERIFY(!note->geometry().intersects(edit->geometry()));
+    QVERIFY(!note->geometry().intersects(child(heading.constData())->geometry()));
+    retype(edit, QStringLiteral("Bałwan"));
+    QVERIFY(!note->isVisible());
+}
+
+void tst_Properties::lowerPartFitsAt800x600()
+{
+    openFile(QStringLiteral("Okno.test"), DefaultTestFile);
+    showProperties();
+    m_window->form->resize(800, 600);
+    QTRY_COMPARE(m_window->form->size(), QSize(800, 600));
+    auto* more = static_cast<QScrollArea*>(child("scrPropertiesMore"));
+    const QWidget* page = more->parentWidget();
+    QVERIFY(page->rect().contains(more->geometry()));
+    QVERIFY(!more->geometry().intersects(child("jvlbl7")->geometry()));
+    QVERIFY(!more->geometry().intersects(se1()->geometry()));
+    QVERIFY(more->height() >= 100);
+    // Every control of the grade scale can be scrolled into sight.
+    for (const char* name : {"seFontSize", "cbGradePreset", "tblGradeScale", "btnRemoveGradeRow"}) {
+        QWidget* control = child(name);
+        more->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(more->viewport(), QPoint(0, 0)), control->size());
+        QVERIFY2(more->viewport()->rect().contains(shown.topLeft()), name);
+        QVERIFY2(shown.bottom() <= more->viewport()->rect().bottom() || control->height() > more->height(), name);
+    }
 }
 
 void tst_Properties::editsLightUpUnderThePointer_data()

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +115,9 @@ private slots:
     void testWithoutQuestions();
     void questionsWithOtherAnswerCounts_data();
     void questionsWithOtherAnswerCounts();
+    void sixAnswersEditedAndKeyedThroughTheWindow();
+    void enterAndNewQuestionSelectPlaceholders();
+    void charactersTheFileCannotHoldAreNamed();
 
 private:
     // Opens `fileBytes` as a test and walks to the question editor.
@@ -126,7 +130,7 @@ private:
     QString itemText(int row) const { return list()->model()->index(row, 0).data().toString(); }
     QRect itemRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
     QPlainTextEdit* mmo1() const { return child<QPlainTextEdit>("mmo1"); }
-    QPlainTextEdit* mmoOdp() const { return child<QPlainTextEdit>("mmoOdp"); }
+    QPlainTextEdit* mmoOdp() const { return child<QPlainTextEdit>("mmoAnswer"); }
     WrapLabel* label(char answer) const;
     QRadioButton* radio(int tag) const;
     void selectRow(int row);
@@ -155,12 +159,12 @@ T* tst_Questions::child(const char* name) const
 
 WrapLabel* tst_Questions::label(char answer) const
 {
-    return child<WrapLabel>(QByteArray("jvlblOdp").append(answer).constData());
+    return child<WrapLabel>(QByteArray("lblAnswer").append(answer).constData());
 }
 
 QRadioButton* tst_Questions::radio(int tag) const
 {
-    return child<QRadioButton>(QByteArray("rb").append(char('0' + tag)).constData());
+    return child<QRadioButton>(QByteArray("rbAnswer").append(char('A' + tag - 1)).constData());
 }
 
 void tst_Questions::openOnQuestionsPage(const QByteArray& fileBytes)
@@ -238,10 +242,10 @@ void tst_Questions::clickedAnswerOpensTheEditorOverIt()
 {
     openOnQuestionsPage(TestFile({QuestionBlock("Q", {{"pierwsza", 1}, {"druga", 0}, {"trzecia", 0}})}));
     WrapLabel* b = label('B');
-    const QRect over(b->x() - 4, b->y() - 2, b->width() + 30, b->height() + 30);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(mmoOdp()->isVisible());
-    QCOMPARE(mmoOdp()->geometry(), over);
+    QCOMPARE(mmoOdp()->geometry().topLeft(), b->geometry().topLeft() + QPoint(-4, -2));
+    QVERIFY(mmoOdp()->geometry().contains(b->geometry()));
     QCOMPARE(mmoOdp()->toPlainText(), QStringLiteral("druga"));
 
     QTest::keyClicks(mmoOdp(), QStringLiteral("!"));
@@ -268,7 +272,7 @@ void tst_Questions::answersShowTheyAreEditable()
 
     openOnQuestionsPage(TestFile({QuestionBlock("Q", {{"pierwsza", 1}, {"druga", 0}, {"trzecia", 0}})}));
     WrapLabel* shown = label(answer);
-    QCOMPARE(shown->toolTip(), QStringLiteral("Kliknij, aby edytować odpowiedź"));
+    QCOMPARE(shown->toolTip(), QStringLiteral("Kliknij, aby edytować odpowiedź %1").arg(QLatin1Char(answer)));
 
     // The left edge, clear of the text, is framed only under the pointer.
     const QColor frame(0x7f, 0x9d, 0xb9);
@@ -281,32 +285,17 @@ void tst_Questions::answersShowTheyAreEditable()
     QTRY_VERIFY(!shown->underMouse());
     QVERIFY(edge() != frame);
 
-    // The hint stands while the editor is open, from any answer to the last.
-    QLabel* hint = child<QLabel>("lblAnswerEditorHint");
-    QCOMPARE(hint->text(), QStringLiteral("Enter – następna odpowiedź"));
-    QVERIFY(!hint->isVisible());
+    // How to go on is told while the editor is open, from any answer to the last.
     QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(mmoOdp()->isVisible());
-    QVERIFY(hint->isVisible());
-    // Whole, and clear of the answers and their editor.
-    QVERIFY(hint->parentWidget()->rect().contains(hint->geometry()));
-    QCOMPARE(hint->width(), hint->sizeHint().width());
-    QVERIFY(!hint->geometry().intersects(child("jvpnl3")->geometry()));
-    QVERIFY(!hint->geometry().intersects(child("jvlbl8")->geometry()));
+    QVERIFY(mmoOdp()->toolTip().startsWith(QStringLiteral("Enter – następna odpowiedź")));
     for (char next = answer; next < 'C'; ++next) {
         pressEnter(mmoOdp());
         QVERIFY(mmoOdp()->isVisible());
-        QVERIFY(hint->isVisible());
     }
     pressEnter(mmoOdp());
     QVERIFY(!mmoOdp()->isVisible());
-    QVERIFY(!hint->isVisible());
-
-    // Closed by a click in the question text, the editor takes the hint along.
-    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(hint->isVisible());
-    QTest::mouseClick(mmo1()->viewport(), Qt::LeftButton);
-    QVERIFY(!hint->isVisible());
+    QVERIFY(mmo1()->hasFocus());
 }
 
 void tst_Questions::answersMakeRoomWhileALongAnswerIsTyped_data()
@@ -339,12 +328,16 @@ void tst_Questions::answersMakeRoomWhileALongAnswerIsTyped()
     // Checked after every word, not only once the answer is finished.
     const auto checkLayout = [&](const QByteArray& when) {
         const QRect shown = label(edited)->geometry();
-        QVERIFY2(mmoOdp()->geometry() == shown.adjusted(-4, -2, 26, 28), when.constData());
+        QVERIFY2(mmoOdp()->geometry().topLeft() == shown.topLeft() + QPoint(-4, -2), when.constData());
+        QVERIFY2(mmoOdp()->geometry().contains(shown), when.constData());
         QVERIFY2(mmoOdp()->geometry().right() <= child("jvpnl3")->width(), when.constData());
         for (char below = edited + 1; below <= 'C'; ++below) {
             const QRect above = label(char(below - 1))->geometry();
-            QVERIFY2(label(below)->y() == above.bottom() + 1 + 30, when.constData());
-            QVERIFY2(radio(below - 'A' + 1)->y() == label(below)->y(), when.constData());
+            QVERIFY2(label(below)->y() > above.bottom(), when.constData());
+            // Each radio button stands beside the first line of its answer.
+            const QRect radioBox = radio(below - 'A' + 1)->geometry();
+            QVERIFY2(radioBox.bottom() >= label(below)->y() && radioBox.top() < label(below)->y() + oneLine,
+                     when.constData());
             QVERIFY2(mmoOdp()->geometry().bottom() < label(below)->y(), when.constData());
         }
     };
@@ -363,7 +356,7 @@ void tst_Questions::answersMakeRoomWhileALongAnswerIsTyped()
     QVERIFY(!mmoOdp()->isVisible());
     QCOMPARE(label(edited)->height(),
              WrappedText(typed, label(edited)->font(), label(edited)->width() - 2).size().height());
-    QCOMPARE(label(edited)->width(), child("jvpnl2")->width() - 75);
+    QVERIFY(label(edited)->geometry().right() < child("jvpnl3")->width());
     QTest::mouseClick(label(edited), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(mmoOdp()->isVisible());
 
@@ -374,6 +367,7 @@ void tst_Questions::answersMakeRoomWhileALongAnswerIsTyped()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(label(edited)->height(), oneLine);
+    QTest::mouseClick(mmo1()->viewport(), Qt::LeftButton);
     QCOMPARE((QList<int>{label('A')->y(), label('B')->y(), label('C')->y()}), shortTops);
 }
 
@@ -738,37 +732,56 @@ void tst_Questions::testWithoutQuestions()
 void tst_Questions::questionsWithOtherAnswerCounts_data()
 {
     QTest::addColumn<QByteArray>("question");
-    QTest::addColumn<QString>("action");  // "", "mark A", "mark C" or "edit C"
-    QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<int>("checkedAfter");  // tag, 0 for none
+    QTest::addColumn<QString>("action");  // "", "click X", "Alt+X", "add" or "remove X"
+    QTest::addColumn<QStringList>("labels");  // every answer shown
+    QTest::addColumn<QChar>("checkedAfter");  // the letter, or a space for none
     QTest::addColumn<QList<int>>("scores");
     QTest::addColumn<QByteArray>("savedAnswers");
 
-    const QByteArray two = QuestionBlock("Q", {{"a", 1}, {"b", 0}});
-    const QByteArray four = QuestionBlock("Q", {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 1}});
     const auto answer = [](const QByteArray& text, int score) {
         return "      [ODPOWIED\x8F]\r\n        [TRE\x8C\xC6_ODPOWIEDZI]" + text
                + "\r\n        [PUNKTACJA_ODPOWIEDZI]" + QByteArray::number(score) + "\r\n";
     };
-    const QStringList twoLabels = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Odpowiedź C")};
-    const QStringList fourLabels = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QByteArray two = QuestionBlock("Q", {{"a", 1}, {"b", 0}});
+    const QByteArray four = QuestionBlock("Q", {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 1}});
+    const QByteArray six = QuestionBlock("Q", {{"a", 1}, {"b", 0}, {"c", 0}, {"d", 0}, {"e", 0}, {"f", 0}});
+    const QStringList twoLabels = {QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList fourLabels = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QStringList sixLabels = fourLabels;
+    sixLabels << QStringLiteral("e") << QStringLiteral("f");
 
-    QTest::newRow("two, shown") << two << QString() << twoLabels << 1 << QList<int>{1, 0}
+    QTest::newRow("two, shown") << two << QString() << twoLabels << QChar('A') << QList<int>{1, 0}
                                 << "[ILE_ODPOWIEDZI]2\r\n" + answer("a", 1) + answer("b", 0) + "    [ODPOWIEDZI_KONIEC]";
-    QTest::newRow("two, C marked") << two << QStringLiteral("mark C") << twoLabels << 3 << QList<int>{0, 0, 1}
-                                   << "[ILE_ODPOWIEDZI]3\r\n" + answer("a", 0) + answer("b", 0) + answer("", 1)
-                                          + "    [ODPOWIEDZI_KONIEC]";
-    QTest::newRow("two, C edited") << two << QStringLiteral("edit C")
-                                   << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Odpowiedź C!")}
-                                   << 1 << QList<int>{1, 0, 0}
-                                   << "[ILE_ODPOWIEDZI]3\r\n" + answer("a", 1) + answer("b", 0)
-                                          + answer("Odpowied\x9F C!", 0) + "    [ODPOWIEDZI_KONIEC]";
-    QTest::newRow("four, shown") << four << QString() << fourLabels << 0 << QList<int>{0, 0, 0, 1}
+    QTest::newRow("two, B clicked") << two << QStringLiteral("click B") << twoLabels << QChar('B') << QList<int>{0, 1}
+                                    << "[ILE_ODPOWIEDZI]2\r\n" + answer("a", 0) + answer("b", 1)
+                                           + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("two, answer added") << two << QStringLiteral("add")
+                                       << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Odpowiedź C")}
+                                       << QChar('A') << QList<int>{1, 0, 0}
+                                       << "[ILE_ODPOWIEDZI]3\r\n" + answer("a", 1) + answer("b", 0)
+                                              + answer("Odpowied\x9F C", 0) + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("four, shown") << four << QString() << fourLabels << QChar('D') << QList<int>{0, 0, 0, 1}
                                  << "[ILE_ODPOWIEDZI]4\r\n" + answer("a", 0) + answer("b", 0) + answer("c", 0)
                                         + answer("d", 1) + "    [ODPOWIEDZI_KONIEC]";
-    QTest::newRow("four, A marked") << four << QStringLiteral("mark A") << fourLabels << 1 << QList<int>{1, 0, 0, 0}
-                                    << "[ILE_ODPOWIEDZI]4\r\n" + answer("a", 1) + answer("b", 0) + answer("c", 0)
-                                           + answer("d", 0) + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("four, A clicked") << four << QStringLiteral("click A") << fourLabels << QChar('A')
+                                     << QList<int>{1, 0, 0, 0}
+                                     << "[ILE_ODPOWIEDZI]4\r\n" + answer("a", 1) + answer("b", 0) + answer("c", 0)
+                                            + answer("d", 0) + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("six, shown") << six << QString() << sixLabels << QChar('A') << QList<int>{1, 0, 0, 0, 0, 0}
+                                << "[ILE_ODPOWIEDZI]6\r\n" + answer("a", 1) + answer("b", 0) + answer("c", 0)
+                                       + answer("d", 0) + answer("e", 0) + answer("f", 0) + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("six, F clicked") << six << QStringLiteral("click F") << sixLabels << QChar('F')
+                                    << QList<int>{0, 0, 0, 0, 0, 1}
+                                    << answer("e", 0) + answer("f", 1) + "    [ODPOWIEDZI_KONIEC]";
+    QTest::newRow("six, Alt+F") << six << QStringLiteral("Alt+F") << sixLabels << QChar('F')
+                                << QList<int>{0, 0, 0, 0, 0, 1}
+                                << QByteArray("[TRE\x8C\xC6_ODPOWIEDZI]a\r\n        [PUNKTACJA_ODPOWIEDZI]0\r\n");
+    QTest::newRow("six, E removed") << six << QStringLiteral("remove E")
+                                    << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                                   QStringLiteral("d"), QStringLiteral("f")}
+                                    << QChar('A') << QList<int>{1, 0, 0, 0, 0}
+                                    << "[ILE_ODPOWIEDZI]5\r\n" + answer("a", 1) + answer("b", 0) + answer("c", 0)
+                                           + answer("d", 0) + answer("f", 0) + "    [ODPOWIEDZI_KONIEC]";
 }
 
 void tst_Questions::questionsWithOtherAnswerCounts()
@@ -776,27 +789,128 @@ void tst_Questions::questionsWithOtherAnswerCounts()
     QFETCH(QByteArray, question);
     QFETCH(QString, action);
     QFETCH(QStringList, labels);
-    QFETCH(int, checkedAfter);
+    QFETCH(QChar, checkedAfter);
     QFETCH(QList<int>, scores);
     QFETCH(QByteArray, savedAnswers);
 
     openOnQuestionsPage(TestFile({question}));
-    if (action == QLatin1String("mark A"))
-        QTest::mouseClick(radio(1), Qt::LeftButton);
-    else if (action == QLatin1String("mark C"))
-        QTest::mouseClick(radio(3), Qt::LeftButton);
-    else if (action == QLatin1String("edit C")) {
-        QTest::mouseClick(label('C'), Qt::LeftButton);
-        QTest::keyClicks(mmoOdp(), QStringLiteral("!"));
-    }
+    const auto letterOf = [&action] { return action.back().toLatin1(); };
+    if (action.startsWith(QLatin1String("click ")))
+        QTest::mouseClick(radio(letterOf() - 'A' + 1), Qt::LeftButton);
+    else if (action.startsWith(QLatin1String("Alt+")))
+        QTest::keyClick(mmo1(), Qt::Key(Qt::Key_A + letterOf() - 'A'), Qt::AltModifier);
+    else if (action == QLatin1String("add"))
+        ClickChild(m_window->form.get(), "btnAddAnswer");
+    else if (action.startsWith(QLatin1String("remove ")))
+        ClickChild(m_window->form.get(), QByteArray("btnRemoveAnswer").append(letterOf()).constData());
 
-    QCOMPARE((QStringList{label('A')->text(), label('B')->text(), label('C')->text()}), labels);
-    for (int tag = 1; tag <= 3; ++tag)
-        QCOMPARE(radio(tag)->isChecked(), tag == checkedAfter);
-    const TQuestion* shown = m_window->form->CurrentQuestion();
-    QCOMPARE(Scores(shown), scores);
-    QCOMPARE(shown->AnswerCount, int(scores.size()));
+    QStringList shown;
+    for (char letter = 'A'; letter <= 'J'; ++letter)
+        if (label(letter)->isVisible())
+            shown << label(letter)->text();
+    QCOMPARE(shown, labels);
+    for (int tag = 1; tag <= int(labels.size()); ++tag)
+        QCOMPARE(radio(tag)->isChecked(), QChar(u'A' + tag - 1) == checkedAfter);
+    const TQuestion* current = m_window->form->CurrentQuestion();
+    QCOMPARE(Scores(current), scores);
+    QCOMPARE(current->AnswerCount, int(scores.size()));
     QVERIFY2(savedFile().contains(savedAnswers), savedAnswers.constData());
+}
+
+void tst_Questions::sixAnswersEditedAndKeyedThroughTheWindow()
+{
+    openOnQuestionsPage(TestFile({QuestionBlock("Q", {{"a", 1}, {"b", 0}, {"c", 0}, {"d", 0}, {"e", 0}, {"f", 0}})}));
+    // The sixth answer is typed into, and chosen by its key.
+    QTest::mouseClick(label('F'), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(mmoOdp()->isVisible());
+    QTest::keyClicks(mmoOdp(), QStringLiteral("!"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Answers[5]->Text, std::string("f!"));
+    QVERIFY(radio(6)->toolTip().contains(QStringLiteral("Alt+F")));
+    QTest::keyClick(mmoOdp(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(Scores(m_window->form->CurrentQuestion()), QList<int>({0, 0, 0, 0, 0, 1}));
+    QVERIFY(radio(6)->isChecked());
+
+    // The key on the summary page names F.
+    ClickChild(m_window->form.get(), "imgPrev");
+    ClickChild(m_window->form.get(), "imgPrev");
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
+    const QAbstractItemModel* key = child<QTableView>("sgKlucz")->model();
+    bool named = false;
+    for (int row = 0; row < key->rowCount() && !named; ++row)
+        for (int column = 0; column < key->columnCount() && !named; ++column)
+            named = key->index(row, column).data().toString().contains(QLatin1Char('F'));
+    QVERIFY(named);
+    // Away from the answers, their keys choose nothing.
+    QTest::keyClick(m_window->form.get(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(Scores(m_window->form->CurrentTest()->GetQuestion(0)), QList<int>({0, 0, 0, 0, 0, 1}));
+}
+
+void tst_Questions::enterAndNewQuestionSelectPlaceholders()
+{
+    openOnQuestionsPage(TestFile({QuestionBlock("Moje pytanie", {{"Moja odpowied\x9F", 1}, {"b", 0}, {"c", 0}})}));
+    // Ctrl+N, shown in the button's tooltip, adds a question and puts the
+    // keyboard into its text, the text the program wrote selected.
+    QVERIFY(child("imgAddQuestion")->toolTip().contains(QStringLiteral("Ctrl+N")));
+    QTest::keyClick(mmo1(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(list()->count(), 2);
+    QTRY_VERIFY(mmo1()->hasFocus());
+    QCOMPARE(mmo1()->textCursor().selectedText(), QStringLiteral("Pytanie nr 2"));
+    Type(mmo1(), QStringLiteral("Nowe"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Text, std::string("Nowe"));
+
+    // Enter opens answer A with its placeholder selected: typing replaces it.
+    pressEnter(mmo1());
+    QCOMPARE(mmoOdp()->textCursor().selectedText(), QStringLiteral("Odpowiedź A"));
+    Type(mmoOdp(), QStringLiteral("x"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Answers[0]->Text, std::string("x"));
+    pressEnter(mmoOdp());
+    pressEnter(mmoOdp());
+    pressEnter(mmoOdp());
+    QVERIFY(mmo1()->hasFocus());
+    // The user's own text is never selected: typing goes on at its end.
+    QCOMPARE(mmo1()->textCursor().selectedText(), QString());
+    selectRow(0);
+    QTest::mouseClick(mmo1()->viewport(), Qt::LeftButton);
+    pressEnter(mmo1());
+    QCOMPARE(mmoOdp()->textCursor().selectedText(), QString());
+    Type(mmoOdp(), QStringLiteral("!"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Answers[0]->Text, std::string("Moja odpowied\x9F!"));
+}
+
+void tst_Questions::charactersTheFileCannotHoldAreNamed()
+{
+    openOnQuestionsPage(NumberedTest(1));
+    const QLabel* questionNote = child<QLabel>("lblQuestionCharset");
+    const QLabel* answerNote = child<QLabel>("lblAnswerCharset");
+    QVERIFY(!questionNote->isVisible());
+    mmo1()->moveCursor(QTextCursor::End);
+    Type(mmo1(), QStringLiteral(" ∫"));
+    QVERIFY(questionNote->isVisible());
+    QVERIFY(questionNote->text().contains(QStringLiteral("∫")));
+    QCOMPARE(m_window->form->CurrentQuestion()->Text, std::string("Q1 ?"));
+    QVERIFY(!questionNote->geometry().intersects(mmo1()->geometry()));
+    QVERIFY(!questionNote->geometry().intersects(child("jvlbl5")->geometry()));
+
+    // The answer being typed keeps the character, and its note stays.
+    QTest::mouseClick(label('B'), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!answerNote->isVisible());
+    Type(mmoOdp(), QStringLiteral("∫x"));
+    QCOMPARE(mmoOdp()->toPlainText(), QStringLiteral("b∫x"));
+    QCOMPARE(m_window->form->CurrentQuestion()->Answers[1]->Text, std::string("b?x"));
+    QVERIFY(answerNote->isVisible());
+    QVERIFY(answerNote->text().contains(QStringLiteral("∫")));
+    QVERIFY(!answerNote->geometry().intersects(child("jvpnl3")->geometry()));
+    QVERIFY(!answerNote->geometry().intersects(child("jvlbl8")->geometry()));
+    // The next answer, loaded into the same editor, has nothing to note;
+    // coming back brings the note back, and closing the editor takes it away.
+    pressEnter(mmoOdp());
+    QCOMPARE(mmoOdp()->toPlainText(), QStringLiteral("c"));
+    QVERIFY(!answerNote->isVisible());
+    QTest::mouseClick(label('B'), Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(answerNote->isVisible());
+    QTest::keyClick(mmoOdp(), Qt::Key_Escape);
+    QVERIFY(!mmoOdp()->isVisible());
+    QVERIFY(!answerNote->isVisible());
 }
 
 QTEST_MAIN(tst_Questions)

@@ -39,6 +39,7 @@ int KilledSession(int argc, char* argv[])
     document.AppendQuestion();
     document.SetCorrectAnswer(1, 2);
     document.DuplicateQuestion(0);
+    document.SetGradeScale({{"0", "2", "ndst"}, {"3", "4", "dst"}}, false);
     document.RemoveQuestion(2);
     document.UndoStack()->undo();  // the removal comes back
     std::cout << "ready" << std::endl;
@@ -123,6 +124,7 @@ TLines tst_Recovery::killSession()
     document.AppendQuestion();
     document.SetCorrectAnswer(1, 2);
     document.DuplicateQuestion(0);
+    document.SetGradeScale({{"0", "2", "ndst"}, {"3", "4", "dst"}}, false);
     return Lines(*document.CurrentTest());
 }
 
@@ -136,12 +138,13 @@ void tst_Recovery::killedSessionIsRestored()
     m_window->form->OfferRecovery(m_state.path());
     QCOMPARE(m_window->prompts.questions.size(), 1);
     // The title, the question typed in three keys, the new question, its
-    // answer, the copy, the removal and its undoing.
+    // answer, the copy, a grade scale in points, the removal and its undoing.
     QVERIFY2(m_window->prompts.questions.first().startsWith(
-                 QStringLiteral("Przywrócić niezapisane zmiany testu „Próba.test” (7 zmian, ostatnia o ")),
+                 QStringLiteral("Przywrócić niezapisane zmiany testu „Próba.test” (8 zmian, ostatnia o ")),
              qPrintable(m_window->prompts.questions.first()));
     QCOMPARE(m_window->form->PageIndex(), int(TForm1::SummaryPage));
     QCOMPARE(m_window->form->CurrentTest()->Title, std::string("Po awarii"));
+    QVERIFY(!m_window->form->CurrentTest()->Percentage);
     QVERIFY(m_window->form->Document().IsModified());
 
     // Killed again before saving, nothing is lost: the journal goes on.

@@ -9,7 +9,9 @@
 #include "ui/FadingNote.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTime>
@@ -28,6 +30,9 @@ private slots:
     void everyWriteLeavesANote_data();
     void everyWriteLeavesANote();
     void noteFadesAfterAFewSeconds();
+    void longNameGivesWayTheTimeStaysWhole();
+    void noNoteOutlivesItsTest_data();
+    void noNoteOutlivesItsTest();
 
 private:
     void openTest();
@@ -161,6 +166,54 @@ void tst_SaveNote::noteFadesAfterAFewSeconds()
     const auto* note = m_window->child<FadingNote>("lblSaveNote");
     QVERIFY(note->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 10000);
+}
+
+void tst_SaveNote::longNameGivesWayTheTimeStaysWhole()
+{
+    m_testPath = m_window->form->TestsFolder + QStringLiteral("Sprawdzian z historii ").repeated(6) + QStringLiteral("koniec.test");
+    openTest();
+    m_window->form->Document().SetTitle("Po zmianie");
+    pressCtrlS();
+    const auto* note = m_window->child<FadingNote>("lblSaveNote");
+    QVERIFY(note->isVisible());
+    // The whole line shows: the name is cut in its middle, the time is not.
+    QVERIFY(note->fontMetrics().horizontalAdvance(note->text()) <= note->contentsRect().width());
+    QVERIFY2(note->text().contains(QStringLiteral("…")), qPrintable(note->text()));
+    QVERIFY(note->text().startsWith(QStringLiteral("Zapisano: Sprawdzian")));
+    QVERIFY(QRegularExpression(QStringLiteral("koniec\\.test \\(\\d\\d:\\d\\d\\)$")).match(note->text()).hasMatch());
+    QVERIFY(note->fullText().contains(QFileInfo(m_testPath).fileName()));
+}
+
+void tst_SaveNote::noNoteOutlivesItsTest_data()
+{
+    QTest::addColumn<bool>("thenNewTest");
+
+    QTest::newRow("closed") << false;
+    QTest::newRow("closed, then a new test") << true;
+}
+
+void tst_SaveNote::noNoteOutlivesItsTest()
+{
+    QFETCH(bool, thenNewTest);
+
+    openTest();
+    m_window->click("imgNext");
+    // Closing writes the edited test, and the note of it goes with the test.
+    QTest::keyClick(m_window->child<QLineEdit>("edtTestTitle"), Qt::Key_X);
+    m_window->click("imgPrev");
+    const auto* note = m_window->child<FadingNote>("lblSaveNote");
+    QVERIFY(note->isVisible());
+    m_window->click("imgExit");
+    QCOMPARE(m_window->form->PageIndex(), int(TForm1::StartPage));
+    QVERIFY(ReadBytes(m_testPath).contains("[TYTU\xA3]Tytu\xB3 testux\r\n"));
+    QVERIFY(!note->isVisible());
+    QVERIFY(!note->text().contains(QStringLiteral("Próba")));
+    if (thenNewTest) {
+        WhenModalShown([](QDialog* dialog) { ClickChild(dialog, "img2"); });
+        m_window->click("img2");
+        QCOMPARE(m_window->form->PageIndex(), int(TForm1::PropertiesPage));
+        QVERIFY(!note->isVisible() || !note->fullText().contains(QStringLiteral("Próba")));
+    }
 }
 
 QTEST_MAIN(tst_SaveNote)

@@ -222,10 +222,12 @@ void tst_Undo::everyEditUndoesThroughTheWindow_data()
     };
     QTest::newRow("question text") << typeInto("mmo1", QStringLiteral(" – źdźbło"));
     QTest::newRow("answer text") << WindowEdit([](MainWindow& window) {
-        window.click("jvlblOdpB");
-        TypeText(window.child("mmoOdp"), QStringLiteral("ść"));
+        window.click("lblAnswerB");
+        TypeText(window.child("mmoAnswer"), QStringLiteral("ść"));
     });
-    QTest::newRow("correct answer") << WindowEdit([](MainWindow& window) { window.click("rb3"); });
+    QTest::newRow("correct answer") << WindowEdit([](MainWindow& window) { window.click("rbAnswerC"); });
+    QTest::newRow("add answer") << WindowEdit([](MainWindow& window) { window.click("btnAddAnswer"); });
+    QTest::newRow("remove answer") << WindowEdit([](MainWindow& window) { window.click("btnRemoveAnswerA"); });
     QTest::newRow("add question") << WindowEdit([](MainWindow& window) { window.click("imgAddQuestion"); });
     QTest::newRow("delete question") << WindowEdit([](MainWindow& window) { window.click("imgDeleteQuestion"); });
     QTest::newRow("import") << WindowEdit([](MainWindow& window) {
@@ -240,6 +242,17 @@ void tst_Undo::everyEditUndoesThroughTheWindow_data()
     });
     QTest::newRow("title") << onProperties(typeInto("edtTestTitle", QStringLiteral("ąę")));
     QTest::newRow("description") << onProperties(typeInto("mmoTestDescription", QStringLiteral("Opis")));
+    // The next ready-made scale: ranges and "procentowo" in one step.
+    QTest::newRow("grade scale") << onProperties([](MainWindow& window) {
+        QWidget* presets = window.child("cbGradePreset");
+        presets->setFocus();
+        QTest::keyClick(presets, Qt::Key_Down);
+    });
+    QTest::newRow("font size") << onProperties([](MainWindow& window) {
+        QWidget* size = window.child("seFontSize");
+        size->setFocus();
+        QTest::keyClick(size, Qt::Key_Up);
+    });
     QTest::newRow("threshold") << onProperties([](MainWindow& window) {
         QWidget* threshold = window.child("se1");
         threshold->setFocus();

@@ -195,6 +195,11 @@ void AnswersEditor::editAnswer(int n)
     ensureWidgetVisible(mmoAnswer, 0, kGap);
 }
 
+QPlainTextEdit* AnswersEditor::answerField() const
+{
+    return mmoAnswer;
+}
+
 void AnswersEditor::closeEditor()
 {
     if (m_edited < 0)

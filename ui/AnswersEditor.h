@@ -53,6 +53,9 @@ public:
     int correct() const { return m_correct; }
     QString answerText(int n) const { return m_texts.value(n); }
 
+    // The inline editor of the answer being typed.
+    class QPlainTextEdit* answerField() const;
+
     // Opens answer `n` for typing and gives it the keyboard.
     void editAnswer(int n);
     // The answer open for typing, or -1.

@@ -2,6 +2,7 @@
 
 #include "model/Cp1250.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -31,14 +32,33 @@ CharsetWarning::CharsetWarning(QWidget* parent)
 void CharsetWarning::Attach(QLineEdit* field)
 {
     connect(field, &QLineEdit::textChanged, this, &CharsetWarning::ShowNoteFor);
+    field->installEventFilter(this);
     ShowNoteFor(field->text());
 }
 
 void CharsetWarning::Attach(QPlainTextEdit* field)
 {
-    connect(field, &QPlainTextEdit::textChanged, this,
+    // The document tells of every text, one put in while the field's own
+    // signals were blocked included (an editor loading the next answer).
+    connect(field->document(), &QTextDocument::contentsChanged, this,
             [this, field] { ShowNoteFor(field->toPlainText()); });
+    field->installEventFilter(this);
     ShowNoteFor(field->toPlainText());
+}
+
+bool CharsetWarning::eventFilter(QObject* watched, QEvent* event)
+{
+    // The note goes and comes back with its field: an editor laid over a
+    // text only while it is typed takes its note along.
+    if (event->type() == QEvent::Hide) {
+        hide();
+    } else if (event->type() == QEvent::Show) {
+        if (const auto* line = qobject_cast<QLineEdit*>(watched))
+            ShowNoteFor(line->text());
+        else if (const auto* memo = qobject_cast<QPlainTextEdit*>(watched))
+            ShowNoteFor(memo->toPlainText());
+    }
+    return QLabel::eventFilter(watched, event);
 }
 
 QString CharsetWarning::NoteFor(const QString& text)

@@ -16,12 +16,16 @@ class CharsetWarning : public QLabel
 public:
     explicit CharsetWarning(QWidget* parent = nullptr);
 
-    // The note follows the field's text from now on.
+    // The note follows the field's text from now on, and hides while the
+    // field is hidden.
     void Attach(QLineEdit* field);
     void Attach(QPlainTextEdit* field);
 
     // The note for a text, in Polish; empty when all of it can be kept.
     static QString NoteFor(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowNoteFor(const QString& text);

@@ -1,14 +1,18 @@
-// The properties page: title, description and pass threshold. Every control
+// The properties page: title, description, pass threshold, the font size of
+// the test and its grade scale. Every control
 // changes the current test, through its document, as soon as it changes; the
 // controls follow the document when a step is undone or redone. The test
 // reaches the disk only on the next step back or on closing.
 
 #include "app/TForm1.h"
 
+#include "app/GradeScaleEditor.h"
 #include "app/TestDocument.h"
 #include "app/TestFiles.h"
+#include "model/GradeScale.h"
 
 #include "ui/AnchorLayout.h"
+#include "ui/CharsetWarning.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
@@ -17,13 +21,24 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int kThresholdAtStart = 51;
+constexpr int kSmallestFontSize = 8;
+constexpr int kLargestFontSize = 48;
+// The font size and the grade scale, under the threshold's explanation;
+// they scroll when the window is too low for them.
+constexpr QRect kMoreDesign(16, 356, 857, 165);
+// The grade scale's table shows a 1–6 scale whole.
+constexpr int kGradeScaleHeight = 260;
 constexpr AnchorLayout::Anchors kFullWidth = AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right;
 
 // The two lines under the threshold control. The typed value may lie
@@ -79,6 +94,11 @@ void TForm1::BuildPropertiesPage()
     jvlbl2->setBuddy(edtTestTitle);
     layout->addWidget(edtTestTitle, QRect(16, 48, 857, 28), kFullWidth);
     connect(edtTestTitle, &QLineEdit::textChanged, this, &TForm1::edtTestTitleChange);
+    // What the file cannot hold is named beside the heading, right of it.
+    auto* lblTitleCharset = new CharsetWarning(ts2);
+    lblTitleCharset->setObjectName(QStringLiteral("lblTitleCharset"));
+    layout->addWidget(lblTitleCharset, QRect(200, 12, 673, 34), kFullWidth);
+    lblTitleCharset->Attach(edtTestTitle);
 
     QLabel* jvlbl3 = addLabel("jvlbl3", QStringLiteral("Opis testu:"), headingFont, QRect(16, 96, 0, 0));
     mmoTestDescription = new QPlainTextEdit(ts2);
@@ -89,6 +109,10 @@ void TForm1::BuildPropertiesPage()
     jvlbl3->setBuddy(mmoTestDescription);
     layout->addWidget(mmoTestDescription, QRect(16, 120, 857, 145), kFullWidth);
     connect(mmoTestDescription, &QPlainTextEdit::textChanged, this, &TForm1::mmoTestDescriptionChange);
+    auto* lblDescriptionCharset = new CharsetWarning(ts2);
+    lblDescriptionCharset->setObjectName(QStringLiteral("lblDescriptionCharset"));
+    layout->addWidget(lblDescriptionCharset, QRect(200, 84, 673, 34), kFullWidth);
+    lblDescriptionCharset->Attach(mmoTestDescription);
 
     // The design's face is narrower than the one standing in for it; drawn a
     // touch tighter, this label ends clear of the spin edit beside it.
@@ -109,6 +133,8 @@ void TForm1::BuildPropertiesPage()
     // the spin edit (which keeps its clicks) yet holds any typed number.
     jvlbl7 = addLabel("jvlbl7", ThresholdExplanation(kThresholdAtStart), DesignFont(13),
                       QRect(16, 312, 396, 0));
+
+    BuildFontSizeAndGradeScale();
 
     // Leaving the page ends typing in the threshold as losing the focus does.
     // The focus leaves a hidden control only in the active window, so the
@@ -133,7 +159,78 @@ void TForm1::BuildPropertiesPage()
         int32_t threshold = 0;
         if (ReadPassThreshold(*CurrentTest(), threshold) && threshold != se1->value())
             ShowThreshold(threshold, false);
+        ShowGradeScale(false);
     });
+    connect(m_document, &TestDocument::fontSizeChanged, this, &TForm1::ShowFontSize);
+    // The most points a scale in points must reach follow the questions.
+    connect(m_document, &TestDocument::questionChanged, this, [this] { ShowGradeScale(true); });
+    connect(m_document, &TestDocument::questionsInserted, this, [this] { ShowGradeScale(true); });
+    connect(m_document, &TestDocument::questionsRemoved, this, [this] { ShowGradeScale(true); });
+}
+
+void TForm1::BuildFontSizeAndGradeScale()
+{
+    auto* scroll = new QScrollArea(ts2);
+    scroll->setObjectName(QStringLiteral("scrPropertiesMore"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the controls inside, and the area scrolls to them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    static_cast<AnchorLayout*>(ts2->layout())->addWidget(scroll, kMoreDesign, AnchorLayout::All);
+    auto* more = new QWidget;
+    more->setObjectName(QStringLiteral("wPropertiesMore"));
+    auto* column = new QVBoxLayout(more);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* fontRow = new QHBoxLayout;
+    auto* lblFontSize = new QLabel(QStringLiteral("Rozmiar czcionki w teście:"), more);
+    lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
+    lblFontSize->setFont(DesignFont(13, true));
+    seFontSize = new QSpinBox(more);
+    seFontSize->setObjectName(QStringLiteral("seFontSize"));
+    seFontSize->setAccessibleName(QStringLiteral("Rozmiar czcionki w teście"));
+    seFontSize->setRange(kSmallestFontSize, kLargestFontSize);
+    lblFontSize->setBuddy(seFontSize);
+    connect(seFontSize, qOverload<int>(&QSpinBox::valueChanged), this, &TForm1::seFontSizeChange);
+    fontRow->addWidget(lblFontSize);
+    fontRow->addWidget(seFontSize);
+    fontRow->addStretch(1);
+    column->addLayout(fontRow);
+
+    gradeScale = new GradeScaleEditor(more);
+    gradeScale->setMinimumHeight(kGradeScaleHeight);
+    connect(gradeScale, &GradeScaleEditor::scaleEdited, this, &TForm1::gradeScaleEdited);
+    column->addWidget(gradeScale, 1);
+    scroll->setWidget(more);
+}
+
+void TForm1::ShowFontSize()
+{
+    const QSignalBlocker blocker(seFontSize);
+    seFontSize->setValue(CurrentTest()->FontSize);
+}
+
+void TForm1::ShowGradeScale(bool always)
+{
+    const TTest* test = CurrentTest();
+    if (!test)
+        return;
+    // A scale just edited is left as it stands, with its current cell.
+    const std::vector<TScoreRange> ranges = ScoreRangesOf(*test);
+    if (!always && test->Percentage == gradeScale->percentage() && SameRanges(ranges, gradeScale->ranges()))
+        return;
+    gradeScale->setScale(ranges, test->Percentage, MaximumPoints(*test));
+}
+
+void TForm1::seFontSizeChange(int value)
+{
+    m_document->SetFontSize(value);
+}
+
+void TForm1::gradeScaleEdited(const std::vector<TScoreRange>& ranges, bool percentage)
+{
+    m_document->SetGradeScale(ranges, percentage);
 }
 
 void TForm1::ShowTitleAndDescription()

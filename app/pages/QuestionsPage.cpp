@@ -10,6 +10,8 @@
 #include "app/QuestionListModel.h"
 #include "app/TestDocument.h"
 #include "ui/AnchorLayout.h"
+#include "ui/AnswersEditor.h"
+#include "ui/CharsetWarning.h"
 #include "ui/FadingNote.h"
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
@@ -20,14 +22,13 @@
 #include "ui/QuestionList.h"
 #include "ui/ReturnKeyMemo.h"
 #include "ui/Splitter.h"
-#include "ui/WrapLabel.h"
 #include "ui/WrappedText.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QLabel>
-#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,16 +38,6 @@ constexpr int kHandleWidth = 5;
 constexpr QSize kLeftPanelDesign(kPanelMinimumWidth, 529);
 constexpr QSize kRightPanelDesign(892 - kPanelMinimumWidth - kHandleWidth, 529);
 const QColor kHandleColor(192, 192, 192);
-
-// Where the answers stand in their panel.
-constexpr int kRadioLeft = 14;
-constexpr int kAnswerLeft = 35;
-constexpr int kAnswerFirstTop = 8;
-constexpr int kAnswerGap = 30;
-// The answer labels are as wide as the right panel minus this.
-constexpr int kAnswerWidthShortfall = 75;
-// The width an answer label takes while its answer is being typed.
-constexpr int kEditedAnswerWidth = 511;
 
 // The three buttons under the answers: in one row while the panel is wide
 // enough, otherwise the third goes under the first two, and the answers
@@ -61,8 +52,18 @@ constexpr int kOneRowWidth = kButtonLefts[2] + kButtonSize.width() + kButtonRigh
 constexpr int kTwoRowsWidth = kButtonLefts[1] + kButtonSize.width() + kButtonRightMargin;
 constexpr QRect kAnswersDesign(5, 152, 572, 297);
 
-// The questions the editor shows have answers A, B and C.
-constexpr int kShownAnswers = 3;
+// What the program writes into a new question and answer until the user
+// types over it: such a text is selected when it opens for typing.
+QString AnswerPlaceholder(int n)
+{
+    return QStringLiteral("Odpowiedź %1").arg(QChar(u'A' + n));
+}
+
+bool IsQuestionPlaceholder(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("^Pytanie nr \\d+$"));
+    return placeholder.match(text).hasMatch();
+}
 
 // Text in the program's navy, as in the rest of the window.
 void SetTextColor(QWidget* widget)
@@ -138,59 +139,45 @@ void TForm1::BuildQuestionsPage()
     auto* jvlbl8 = new QLabel(QStringLiteral("Odpowiedzi"), jvpnl2);
     jvlbl8->setObjectName(QStringLiteral("jvlbl8"));
     right->addWidget(jvlbl8, QRect(8, 128, 0, 0));
-    // How to go on from an answer, shown while one is being typed.
-    lblAnswerEditorHint = new QLabel(QStringLiteral("Enter – następna odpowiedź"), jvpnl2);
-    lblAnswerEditorHint->setObjectName(QStringLiteral("lblAnswerEditorHint"));
-    QPalette hintPalette = lblAnswerEditorHint->palette();
-    hintPalette.setColor(QPalette::WindowText, Qt::darkGray);
-    lblAnswerEditorHint->setPalette(hintPalette);
-    right->addWidget(lblAnswerEditorHint, QRect(120, 128, 0, 0));
-    lblAnswerEditorHint->hide();
 
     jvpnl3 = new Panel(HighlightColor(), true, jvpnl2);
     jvpnl3->setObjectName(QStringLiteral("jvpnl3"));
     jvpnl3->setFont(DesignFont(16));
     right->addWidget(jvpnl3, kAnswersDesign, AnchorLayout::All);
-
-    // The radio buttons stand beside the first line of their answers.
-    const int radioHeight = QFontMetrics(jvpnl3->font()).height();
-    rbCorrect = new QButtonGroup(this);
-    const auto addAnswer = [&](int tag, QRadioButton*& radio, WrapLabel*& label, const char* radioName,
-                               const char* labelName) {
-        radio = new QRadioButton(jvpnl3);
-        radio->setObjectName(QLatin1String(radioName));
-        radio->setAccessibleName(QStringLiteral("Odpowiedź %1 jest poprawna").arg(QChar(u'A' + tag - 1)));
-        radio->resize(radio->sizeHint().width(), radioHeight);
-        radio->move(kRadioLeft, 0);
-        rbCorrect->addButton(radio, tag);
-        // Only a choice of the user writes scores; a click on the button
-        // already checked changes nothing.
-        connect(radio, &QAbstractButton::pressed, this, [this, radio] { rbWasChecked = radio->isChecked(); });
-        label = new WrapLabel(jvpnl3);
-        label->setObjectName(QLatin1String(labelName));
-        // The width the texts are first measured at.
-        label->setGeometry(kAnswerLeft, 0, kRightPanelDesign.width() - kAnswerWidthShortfall, 0);
-        label->setToolTip(QStringLiteral("Kliknij, aby edytować odpowiedź"));
-        connect(label, &WrapLabel::clicked, this,
-                [this, label] { RunGuarded(this, [this, label] { lblOdpClick(label); }); });
-    };
-    addAnswer(1, rb1, jvlblOdpA, "rb1", "jvlblOdpA");
-    addAnswer(2, rb2, jvlblOdpB, "rb2", "jvlblOdpB");
-    addAnswer(3, rb3, jvlblOdpC, "rb3", "jvlblOdpC");
-    connect(rbCorrect, &QButtonGroup::idClicked, this, [this](int tag) {
-        if (!rbWasChecked)
-            RunGuarded(this, [this, tag] { rb1Click(tag); });
+    answersEditor = new AnswersEditor(jvpnl3);
+    answersEditor->setObjectName(QStringLiteral("answersEditor"));
+    answersEditor->setAccessibleName(jvlbl8->text());
+    // Tab goes to the answers themselves, never to the area round them.
+    answersEditor->setFocusPolicy(Qt::NoFocus);
+    SetTextColor(answersEditor->answerField());
+    auto* answersLayout = new QVBoxLayout(jvpnl3);
+    // Inside the panel's one-pixel border.
+    answersLayout->setContentsMargins(1, 1, 1, 1);
+    answersLayout->addWidget(answersEditor);
+    connect(answersEditor, &AnswersEditor::answerTextEdited, this, [this](int n, const QString& text) {
+        RunGuarded(this, [this, n, text] { answersEditorTextEdited(n, text); });
     });
+    connect(answersEditor, &AnswersEditor::correctChosen, this,
+            [this](int n) { RunGuarded(this, [this, n] { answersEditorCorrectChosen(n); }); });
+    connect(answersEditor, &AnswersEditor::addRequested, this, guarded(&TForm1::answersEditorAddRequested));
+    connect(answersEditor, &AnswersEditor::removeRequested, this,
+            [this](int n) { RunGuarded(this, [this, n] { answersEditorRemoveRequested(n); }); });
+    connect(answersEditor, &AnswersEditor::walkedPastLast, this, guarded(&TForm1::answersEditorWalkedPastLast));
 
-    mmoOdp = new ReturnKeyMemo(jvpnl3);
-    mmoOdp->setObjectName(QStringLiteral("mmoOdp"));
-    mmoOdp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoOdp->setTabChangesFocus(true);
-    SetTextColor(mmoOdp);
-    HighlightOnHover(mmoOdp, Qt::white, Qt::white);
-    mmoOdp->hide();
-    connect(mmoOdp, &QPlainTextEdit::textChanged, this, guarded(&TForm1::mmoOdpChange));
-    connect(mmoOdp, &ReturnKeyMemo::returnPressed, this, guarded(&TForm1::mmoOdpKeyPress));
+    // What the test file cannot hold of the question, beside its number,
+    // and of the answer being typed, beside "Odpowiedzi".
+    auto* lblQuestionCharset = new CharsetWarning(jvpnl2);
+    lblQuestionCharset->setObjectName(QStringLiteral("lblQuestionCharset"));
+    lblQuestionCharset->setFont(DesignFont(11));
+    right->addWidget(lblQuestionCharset, QRect(308, 0, 268, 32),
+                     AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    lblQuestionCharset->Attach(mmo1);
+    auto* lblAnswerCharset = new CharsetWarning(jvpnl2);
+    lblAnswerCharset->setObjectName(QStringLiteral("lblAnswerCharset"));
+    lblAnswerCharset->setFont(DesignFont(11));
+    right->addWidget(lblAnswerCharset, QRect(120, 122, 456, 30),
+                     AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
+    lblAnswerCharset->Attach(answersEditor->answerField());
 
     const auto addButton = [&](PictureButton*& button, const char* name, const char* picture,
                                const QString& caption, int x, void (TForm1::*handler)()) {
@@ -215,7 +202,6 @@ void TForm1::BuildQuestionsPage()
     spl1->setStretchFactor(1, 1);
     spl1->setSizes({kLeftPanelDesign.width(), kRightPanelDesign.width()});
     connect(spl1, &Splitter::handleReleased, this, guarded(&TForm1::spl1Moved));
-    connect(jvpnl3, &Panel::resized, this, guarded(&TForm1::jvpnl3Resize));
 
     // The question a step puts in, takes out or changes is shown, as if
     // chosen in the list.
@@ -223,6 +209,11 @@ void TForm1::BuildQuestionsPage()
     connect(m_document, &TestDocument::questionsRemoved, this,
             [this](int first) { ShowQuestion(qMin(first, lstQuestions->count() - 1)); });
     connect(m_document, &TestDocument::questionToShow, this, &TForm1::ShowQuestion);
+    // A step of this question, made here or undone, shows in its answers.
+    connect(m_document, &TestDocument::questionChanged, this, [this](int row) {
+        if (row == lstQuestions->currentRow())
+            ShowAnswers();
+    });
     // Leaving for an earlier page ends typing an answer.
     connect(pcPages, &QStackedWidget::currentChanged, this, [this](int index) {
         if (index < QuestionsPage)
@@ -241,6 +232,9 @@ void TForm1::BuildQuestionsPage()
         lstQuestions->addAction(action);
         connect(action, &QAction::triggered, this, [this, command] { RunGuarded(this, command); });
     };
+    addAction("actAddQuestion", QStringLiteral("Dodaj pytanie"), QKeySequence(Qt::CTRL | Qt::Key_N),
+              [this] { imgAddQuestionClick(); });
+    imgAddQuestion->setToolTip(QStringLiteral("Dodaj pytanie (Ctrl+N)"));
     addAction("actMoveUp", QStringLiteral("Przenieś wyżej"), QKeySequence(Qt::CTRL | Qt::Key_Up),
               [this] { cmdMoveQuestion(-1); });
     addAction("actMoveDown", QStringLiteral("Przenieś niżej"), QKeySequence(Qt::CTRL | Qt::Key_Down),
@@ -267,20 +261,6 @@ const TQuestion* TForm1::CurrentQuestion() const
     return questionModel->Question(lstQuestions->currentRow());
 }
 
-WrapLabel* TForm1::AnswerLabel(int n) const
-{
-    switch (n) {
-    case 1:
-        return jvlblOdpA;
-    case 2:
-        return jvlblOdpB;
-    case 3:
-        return jvlblOdpC;
-    default:
-        return nullptr;
-    }
-}
-
 void TForm1::lstQuestionsClick()
 {
     const TQuestion* question = CurrentQuestion();
@@ -299,70 +279,59 @@ void TForm1::lstQuestionsClick()
     // Typing goes on at the end of the text, as in the answer editor.
     mmo1->moveCursor(QTextCursor::End);
 
-    jvlblOdpA->setText(QStringLiteral("Odpowiedź A"));
-    jvlblOdpB->setText(QStringLiteral("Odpowiedź B"));
-    jvlblOdpC->setText(QStringLiteral("Odpowiedź C"));
-    LayoutAnswers();
-    int correct = -1;
-    if (question) {
-        const int count = qMin<qsizetype>(question->AnswerCount, question->Answers.size());
-        for (int i = 0; i < count; ++i) {
-            const TAnswer* answer = question->GetAnswer(i);
-            if (i < kShownAnswers)
-                AnswerLabel(i + 1)->setText(FromCp1250(answer->Text));
-            if (answer->Score > 0)
-                correct = i;
-        }
-    }
-    // Checking from the program emits no clicked(), so showing a question
-    // never writes its scores. With no correct answer among A to C, none is
-    // checked.
-    rbCorrect->setExclusive(false);
-    for (QAbstractButton* radio : rbCorrect->buttons())
-        radio->setChecked(rbCorrect->id(radio) == correct + 1);
-    rbCorrect->setExclusive(true);
-
+    ShowAnswers();
     jvlbl5->setText(question ? QStringLiteral("Pytanie %1/%2")
                                    .arg(lstQuestions->currentRow() + 1)
                                    .arg(lstQuestions->count())
                              : QStringLiteral("Pytanie"));
-    LayoutAnswers();
     HideAnswerEditor();
 }
 
-void TForm1::LayoutAnswers()
+void TForm1::ShowAnswers()
 {
-    const int width = jvpnl2->width() - kAnswerWidthShortfall;
-    for (int n = 1; n <= kShownAnswers; ++n)
-        AnswerLabel(n)->resize(width, AnswerLabel(n)->height());
-    StackAnswers();
-}
-
-void TForm1::StackAnswers()
-{
-    QRadioButton* const radios[] = {rb1, rb2, rb3};
-    int top = kAnswerFirstTop;
-    for (int n = 1; n <= kShownAnswers; ++n) {
-        WrapLabel* label = AnswerLabel(n);
-        label->move(kAnswerLeft, top);
-        radios[n - 1]->move(kRadioLeft, top);
-        top = label->y() + label->height() + kAnswerGap;
+    const TQuestion* question = CurrentQuestion();
+    QStringList texts;
+    QList<bool> placeholders;
+    int correct = -1;
+    if (question) {
+        // Every answer held is shown; so are those the file declares and
+        // does not hold, as their placeholders, and at least two.
+        const int held = int(question->Answers.size());
+        const int shown = qBound(AnswersEditor::kMinAnswers, qMax(held, int(question->AnswerCount)),
+                                 AnswersEditor::kMaxAnswers);
+        for (int i = 0; i < shown; ++i) {
+            const TAnswer* answer = question->GetAnswer(i);
+            QString text = answer ? FromCp1250(answer->Text) : AnswerPlaceholder(i);
+            // The answer being typed keeps what was typed, characters the
+            // file will replace included, so that its note stays in sight.
+            if (answer && i == answersEditor->editedAnswer()
+                && ToCp1250(answersEditor->answerText(i)) == answer->Text)
+                text = answersEditor->answerText(i);
+            texts << text;
+            placeholders << (texts.last() == AnswerPlaceholder(i));
+            // The last answer scoring above 0 is the one checked.
+            if (answer && answer->Score > 0)
+                correct = i;
+        }
     }
-}
-
-void TForm1::PlaceAnswerEditor(const WrapLabel* label)
-{
-    // The editor covers its label and the gap below it, so that what is
-    // typed wraps as the label will show it.
-    mmoOdp->setGeometry(label->x() - 4, label->y() - 2, label->width() + 30, label->height() + 30);
+    // Showing checks from the program, which writes no scores.
+    answersEditor->setAnswers(texts, correct, placeholders);
 }
 
 void TForm1::HideAnswerEditor()
 {
-    mmoOdp->hide();
-    lblAnswerEditorHint->hide();
-    // The answer just typed was measured at the editing width.
-    MeasureAnswers();
+    answersEditor->closeEditor();
+}
+
+void TForm1::FocusQuestionText()
+{
+    mmo1->setFocus();
+    // "Pytanie nr 2" is there to be typed over; the user's own text is
+    // typed on at its end.
+    if (IsQuestionPlaceholder(MemoText(mmo1)))
+        mmo1->selectAll();
+    else
+        mmo1->moveCursor(QTextCursor::End);
 }
 
 void TForm1::mmo1Change()
@@ -377,78 +346,33 @@ void TForm1::mmo1Click()
 
 void TForm1::mmo1KeyPress()
 {
-    lblOdpClick(jvlblOdpA);
+    answersEditor->editAnswer(0);
 }
 
-void TForm1::lblOdpClick(WrapLabel* label)
+void TForm1::answersEditorTextEdited(int n, const QString& text)
 {
-    LayoutAnswers();
-    mmoOdpTag = 0;
-    PlaceAnswerEditor(label);
-    mmoOdp->setWordWrapMode(WrapModeFor(label->text()));
-    PutText(mmoOdp, label->text());
-    int tag = 1;
-    while (AnswerLabel(tag) != label)
-        ++tag;
-    mmoOdpTag = tag;
-    mmoOdp->show();
-    mmoOdp->raise();
-    lblAnswerEditorHint->show();
-    // The editor takes the keyboard at once, so that typing after a click
-    // on an answer lands in that answer.
-    mmoOdp->moveCursor(QTextCursor::End);
-    mmoOdp->setFocus();
+    m_document->SetAnswerText(lstQuestions->currentRow(), n, ToCp1250(text));
 }
 
-void TForm1::mmoOdpChange()
+void TForm1::answersEditorCorrectChosen(int n)
 {
-    if (mmoOdpTag == 0 || !CurrentQuestion())
-        return;
-    const QString text = MemoText(mmoOdp);
-    m_document->SetAnswerText(lstQuestions->currentRow(), mmoOdpTag - 1, ToCp1250(text));
-    WrapLabel* label = AnswerLabel(mmoOdpTag);
-    // In a panel narrower than the design the answer keeps its shown width,
-    // so that its editor stays whole inside the panel.
-    const int width = qMin(kEditedAnswerWidth, jvpnl2->width() - kAnswerWidthShortfall);
-    label->resize(width, label->height());
-    label->setText(text);
-    label->resize(width, label->height());
-    // A line more or less moves the answers below it and the editor's
-    // bottom at once, so that no line is drawn over the next answer.
-    StackAnswers();
-    PlaceAnswerEditor(label);
+    m_document->SetCorrectAnswer(lstQuestions->currentRow(), n);
 }
 
-void TForm1::mmoOdpKeyPress()
+void TForm1::answersEditorAddRequested()
 {
-    if (mmoOdpTag == kShownAnswers) {
-        HideAnswerEditor();
-        mmo1->setFocus();
-        return;
-    }
-    lblOdpClick(AnswerLabel(mmoOdpTag + 1));
+    m_document->AddAnswer(lstQuestions->currentRow());
 }
 
-void TForm1::rb1Click(int tag)
+void TForm1::answersEditorRemoveRequested(int n)
 {
-    m_document->SetCorrectAnswer(lstQuestions->currentRow(), tag - 1);
+    m_document->RemoveAnswer(lstQuestions->currentRow(), n);
 }
 
-void TForm1::jvpnl3Resize()
+void TForm1::answersEditorWalkedPastLast()
 {
-    MeasureAnswers();
-}
-
-void TForm1::MeasureAnswers()
-{
-    // The labels get their widths first and are measured at them, so that
-    // no line is cut off below a label that became narrower.
-    LayoutAnswers();
-    for (int n = 1; n <= kShownAnswers; ++n) {
-        AnswerLabel(n)->setAutoSize(false);
-        AnswerLabel(n)->setAutoSize(true);
-    }
-    LayoutAnswers();
+    HideAnswerEditor();
+    FocusQuestionText();
 }
 
 void TForm1::ArrangeQuestionButtons()
@@ -497,6 +421,7 @@ void TForm1::imgAddQuestionClick()
 {
     HideAnswerEditor();
     AppendQuestion();
+    FocusQuestionText();
 }
 
 void TForm1::imgDeleteQuestionClick()

@@ -8,6 +8,7 @@
 #include "dialogs/TForm4.h"
 #include "ui/AnchorLayout.h"
 #include "ui/Cp1250.h"
+#include "ui/FadingNote.h"
 #include "ui/Fonts.h"
 #include "ui/PictureButton.h"
 
@@ -89,6 +90,8 @@ void TForm1::ShowTest()
         ShowThreshold(threshold, true);
     else
         ShowThreshold(kNewTestThreshold, false);
+    ShowFontSize();
+    ShowGradeScale(true);
 }
 
 void TForm1::cmdNewTest()
@@ -116,6 +119,8 @@ void TForm1::cmdNewTest()
 void TForm1::OpenDocument(std::unique_ptr<TTest> test, const QString& path, const TestFileRecord& record, int page)
 {
     PageChangedSinceOpening = false;
+    // A note on the test open before speaks of another file.
+    lblSaveNote->Clear();
     m_document->Open(std::move(test), path, record);
     ShowPage(page);
 }

@@ -33,8 +33,7 @@ done
 # left top width height, and the window edges it keeps its distance to when
 # the window is larger (L T R B; C: centred across the window). Pages start
 # at (4, 4) inside the page control; the question page's right panel starts
-# at x 305 of the page, its answer panel at (5, 152) of that; answer C's top
-# is 8 + 2 × (22 + 30) for one-line answers (16-pixel text, 22 pixels high).
+# at x 305 of the page, its answer panel at (5, 152) of that.
 declare -A PLACE=(
     [img2]="0 358 356 72 CB"               # "Utwórz nowy test"
     [imgPrev]="664 544 110 32 RB"          # "wstecz"
@@ -42,7 +41,6 @@ declare -A PLACE=(
     [imgExit]="8 544 163 32 LB"            # "zamknij test"
     [edtTestTitle]="20 52 857 28 LTR"      # title of the test
     [mmo1]="313 36 572 89 LTR"             # text of the question
-    [rb3]="328 268 14 22 LT"               # answer C is the correct one
     [imgAddQuestion]="318 460 183 32 LB"   # "dodaj pytanie"
     [img4]="36 396 149 32 LB"              # "zapisz do pliku"
 )
@@ -88,7 +86,7 @@ write_expected_question() {
     printf '    [TRE\x8c\xc6_PYTANIA]%s\r\n' "$1"
     printf '    [RODZAJ_PYTANIA]Jednokrotnego wyboru\r\n'
     printf '    [ROZMIAR_CZCIONKI]0\r\n'
-    printf '    [ILE_ODPOWIEDZI]3\r\n'
+    printf '    [ILE_ODPOWIEDZI]%d\r\n' $(( ($# - 1) / 2 ))
     shift
     while [ $# -gt 0 ]; do
         printf '      [ODPOWIED\x8f]\r\n'
@@ -277,7 +275,8 @@ replace_text "$answer_b_1250"
 xdotool key Return
 replace_text "$answer_c_1250"
 xdotool key Return
-click rb3
+# Answer C is made the correct one by its key.
+xdotool key alt+c
 shot 4-questions
 
 click imgPrev
