@@ -129,11 +129,14 @@ public:
     void mmo1Change();
     void mmo1Click();
     void mmo1KeyPress();    // Enter in the question text
-    void answersEditorTextEdited(int n, const QString& text);
-    void answersEditorCorrectChosen(int n);
-    void answersEditorAddRequested();
-    void answersEditorRemoveRequested(int n);
-    void answersEditorWalkedPastLast();  // Enter in the last answer
+    // The answers' handlers, named as the design named the controls of
+    // A–C; n counts answers from 0.
+    void LayoutAnswers();
+    void mmoOdpChange(int n, const QString& text);
+    void rb1Click(int n);
+    void btnAddAnswerClick();
+    void btnRemoveAnswerClick(int n);
+    void mmoOdpKeyPress();  // Enter in the last answer
     void spl1Moved();
 
     // Import page (pages/ImportPage.cpp).

@@ -83,10 +83,10 @@ private:
             qFatal("no %s", qPrintable(name));
         return found;
     }
-    ReturnKeyMemo* memo() const { return child<ReturnKeyMemo>(QStringLiteral("mmoAnswer")); }
+    ReturnKeyMemo* memo() const { return child<ReturnKeyMemo>(QStringLiteral("mmoOdp")); }
     void clickAnswer(QChar letter)
     {
-        auto* label = child<WrapLabel>(QStringLiteral("lblAnswer") + letter);
+        auto* label = child<WrapLabel>(QStringLiteral("jvlblOdp") + letter);
         m_editor->ensureWidgetVisible(label);
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, 4));
     }
@@ -131,8 +131,8 @@ void tst_AnswersEditor::showsEveryAnswerAndScrolls()
     m_editor->setAnswers(Answers(count), correct);
     for (int n = 0; n < AnswersEditor::kMaxAnswers; ++n) {
         const QChar letter(u'A' + n);
-        auto* radio = child<QRadioButton>(QStringLiteral("rbAnswer") + letter);
-        auto* label = child<WrapLabel>(QStringLiteral("lblAnswer") + letter);
+        auto* radio = child<QRadioButton>(QStringLiteral("rb%1").arg(n + 1));
+        auto* label = child<WrapLabel>(QStringLiteral("jvlblOdp") + letter);
         QCOMPARE(radio->isVisible(), n < count);
         QCOMPARE(label->isVisible(), n < count);
         if (n >= count)
@@ -143,7 +143,7 @@ void tst_AnswersEditor::showsEveryAnswerAndScrolls()
         QVERIFY(radio->toolTip().contains(QStringLiteral("Alt+") + letter));
         // No two answers overlap.
         if (n > 0)
-            QVERIFY(label->y() > child<WrapLabel>(QStringLiteral("lblAnswer") + QChar(u'A' + n - 1))->geometry().bottom());
+            QVERIFY(label->y() > child<WrapLabel>(QStringLiteral("jvlblOdp") + QChar(u'A' + n - 1))->geometry().bottom());
     }
     QCOMPARE(m_editor->verticalScrollBar()->maximum() > 0, scrolls);
     // Even with the fewest answers, none can be removed.
@@ -172,7 +172,7 @@ void tst_AnswersEditor::chooseTheCorrectAnswer()
     QSignalSpy chosen(m_editor, &AnswersEditor::correctChosen);
     if (fromTheAnswerText)
         clickAnswer(u'B');
-    auto* radioF = child<QRadioButton>(QStringLiteral("rbAnswerF"));
+    auto* radioF = child<QRadioButton>(QStringLiteral("rb6"));
     const auto chooseF = [&] {
         if (byKey) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_editor, Qt::Key_F,
@@ -187,7 +187,7 @@ void tst_AnswersEditor::chooseTheCorrectAnswer()
     QCOMPARE(chosen.at(0).at(0).toInt(), 5);
     QCOMPARE(owner.correct, 5);
     QVERIFY(radioF->isChecked());
-    QVERIFY(!child<QRadioButton>(QStringLiteral("rbAnswerD"))->isChecked());
+    QVERIFY(!child<QRadioButton>(QStringLiteral("rb4"))->isChecked());
     // Typing goes on where it was.
     QCOMPARE(m_editor->editedAnswer(), fromTheAnswerText ? 1 : -1);
     // Choosing it again, or a letter beyond the answers, asks nothing.
@@ -209,7 +209,7 @@ void tst_AnswersEditor::addOpensTheNewAnswerUpToTen()
     QTRY_VERIFY(memo()->hasFocus());
     QTest::keyClicks(memo(), "Nic z tych");
     QCOMPARE(owner.texts.value(8), QStringLiteral("Nic z tych"));
-    QCOMPARE(child<WrapLabel>(QStringLiteral("lblAnswerI"))->text(), QStringLiteral("Nic z tych"));
+    QCOMPARE(child<WrapLabel>(QStringLiteral("jvlblOdpI"))->text(), QStringLiteral("Nic z tych"));
 
     // By keyboard: Tab from the last answer reaches the button.
     add->setFocus();
@@ -231,7 +231,7 @@ void tst_AnswersEditor::removeByButtonAndByKeyDownToTwo()
     QCOMPARE(removed.at(0).at(0).toInt(), 1);
     QCOMPARE(owner.texts, (QStringList{"Odpowiedź A", "Odpowiedź C", "Odpowiedź D"}));
     // D, now third, is still the correct one.
-    QVERIFY(child<QRadioButton>(QStringLiteral("rbAnswerC"))->isChecked());
+    QVERIFY(child<QRadioButton>(QStringLiteral("rb3"))->isChecked());
 
     // Alt+Delete while typing removes the answer typed; the next one opens
     // in its place.
@@ -269,7 +269,7 @@ void tst_AnswersEditor::enterWalksThroughTheAnswers()
     QVERIFY(!memo()->isVisible());
     QCOMPARE(owner.texts.value(5), QStringLiteral("Odpowiedź F!"));
     // Enter on a radio button opens its answer.
-    auto* radioC = child<QRadioButton>(QStringLiteral("rbAnswerC"));
+    auto* radioC = child<QRadioButton>(QStringLiteral("rb3"));
     radioC->setFocus();
     QTest::keyClick(radioC, Qt::Key_Return);
     QCOMPARE(m_editor->editedAnswer(), 2);

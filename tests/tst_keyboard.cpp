@@ -188,7 +188,7 @@ void tst_Keyboard::tabWalksThePage_data()
                                                "btnAddGradeRow", "btnRemoveGradeRow", "imgExit", "imgPrev",
                                                "imgNext"};
     QTest::newRow("questions") << int(TForm1::QuestionsPage)
-                               << QStringList{"lstQuestions", "mmo1", "rbAnswerA", "btnRemoveAnswerA",
+                               << QStringList{"lstQuestions", "mmo1", "rb1", "btnRemoveAnswerA",
                                               "btnRemoveAnswerB", "btnRemoveAnswerC", "btnAddAnswer",
                                               "imgAddQuestion",
                                               "imgDeleteQuestion", "imgImportQuestion", "imgExit",
@@ -346,11 +346,11 @@ void tst_Keyboard::arrowKeysChooseTheCorrectAnswer()
     const TQuestion* question = m_window->form->CurrentQuestion();
     QVERIFY(question);
     // Tab enters the three radio buttons at the checked one, A here.
-    QWidget* checked = child("rbAnswerA");
+    QWidget* checked = child("rb1");
     checked->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(checked, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), child("rbAnswerB"));
+    QCOMPARE(QApplication::focusWidget(), child("rb2"));
     QCOMPARE(question->GetAnswer(0)->Score, 0);
     QCOMPARE(question->GetAnswer(1)->Score, 1);
     QCOMPARE(question->GetAnswer(2)->Score, 0);

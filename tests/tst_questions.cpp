@@ -130,7 +130,7 @@ private:
     QString itemText(int row) const { return list()->model()->index(row, 0).data().toString(); }
     QRect itemRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
     QPlainTextEdit* mmo1() const { return child<QPlainTextEdit>("mmo1"); }
-    QPlainTextEdit* mmoOdp() const { return child<QPlainTextEdit>("mmoAnswer"); }
+    QPlainTextEdit* mmoOdp() const { return child<QPlainTextEdit>("mmoOdp"); }
     WrapLabel* label(char answer) const;
     QRadioButton* radio(int tag) const;
     void selectRow(int row);
@@ -159,12 +159,12 @@ T* tst_Questions::child(const char* name) const
 
 WrapLabel* tst_Questions::label(char answer) const
 {
-    return child<WrapLabel>(QByteArray("lblAnswer").append(answer).constData());
+    return child<WrapLabel>(QByteArray("jvlblOdp").append(answer).constData());
 }
 
 QRadioButton* tst_Questions::radio(int tag) const
 {
-    return child<QRadioButton>(QByteArray("rbAnswer").append(char('A' + tag - 1)).constData());
+    return child<QRadioButton>(QByteArray("rb").append(QByteArray::number(tag)).constData());
 }
 
 void tst_Questions::openOnQuestionsPage(const QByteArray& fileBytes)

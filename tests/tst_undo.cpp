@@ -222,10 +222,10 @@ void tst_Undo::everyEditUndoesThroughTheWindow_data()
     };
     QTest::newRow("question text") << typeInto("mmo1", QStringLiteral(" – źdźbło"));
     QTest::newRow("answer text") << WindowEdit([](MainWindow& window) {
-        window.click("lblAnswerB");
-        TypeText(window.child("mmoAnswer"), QStringLiteral("ść"));
+        window.click("jvlblOdpB");
+        TypeText(window.child("mmoOdp"), QStringLiteral("ść"));
     });
-    QTest::newRow("correct answer") << WindowEdit([](MainWindow& window) { window.click("rbAnswerC"); });
+    QTest::newRow("correct answer") << WindowEdit([](MainWindow& window) { window.click("rb3"); });
     QTest::newRow("add answer") << WindowEdit([](MainWindow& window) { window.click("btnAddAnswer"); });
     QTest::newRow("remove answer") << WindowEdit([](MainWindow& window) { window.click("btnRemoveAnswerA"); });
     QTest::newRow("add question") << WindowEdit([](MainWindow& window) { window.click("imgAddQuestion"); });

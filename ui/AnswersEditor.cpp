@@ -50,7 +50,7 @@ AnswersEditor::AnswersEditor(QWidget* parent)
         AddRow(n);
 
     mmoAnswer = new ReturnKeyMemo(m_content);
-    mmoAnswer->setObjectName(QStringLiteral("mmoAnswer"));
+    mmoAnswer->setObjectName(QStringLiteral("mmoOdp"));
     mmoAnswer->setTabChangesFocus(true);
     mmoAnswer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmoAnswer->setToolTip(QStringLiteral("Enter – następna odpowiedź, Alt+Delete – usuń odpowiedź, "
@@ -76,7 +76,8 @@ void AnswersEditor::AddRow(int n)
     Row row;
     const QString letter(Letter(n));
     row.radio = new QRadioButton(letter, m_content);
-    row.radio->setObjectName(QStringLiteral("rbAnswer%1").arg(letter));
+    // The design named the three of old rb1 to rb3 and jvlblOdpA to C.
+    row.radio->setObjectName(QStringLiteral("rb%1").arg(n + 1));
     row.radio->setAccessibleName(QStringLiteral("Odpowiedź %1 jest poprawna").arg(letter));
     row.radio->setToolTip(QStringLiteral("Poprawna odpowiedź – Alt+%1; Enter lub F2 – edytuj odpowiedź").arg(letter));
     row.radio->installEventFilter(this);
@@ -86,7 +87,7 @@ void AnswersEditor::AddRow(int n)
     connect(row.radio, &QAbstractButton::clicked, this, [this, n] { rbAnswerClick(n); });
 
     row.label = new WrapLabel(m_content);
-    row.label->setObjectName(QStringLiteral("lblAnswer%1").arg(letter));
+    row.label->setObjectName(QStringLiteral("jvlblOdp%1").arg(letter));
     row.label->setToolTip(QStringLiteral("Kliknij, aby edytować odpowiedź %1").arg(letter));
     connect(row.label, &WrapLabel::clicked, this, [this, n] { lblAnswerClick(n); });
 

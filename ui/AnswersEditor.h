@@ -61,6 +61,10 @@ public:
     // The answer open for typing, or -1.
     int editedAnswer() const { return m_edited; }
     void closeEditor();
+    // Widths, heights and places of every part, the open editor included;
+    // done by itself on every change, and on demand after a resize of its
+    // panel that it cannot see.
+    void LayOut() { Arrange(); }
 
 signals:
     void answerTextEdited(int n, const QString& text);

@@ -155,14 +155,14 @@ void TForm1::BuildQuestionsPage()
     answersLayout->setContentsMargins(1, 1, 1, 1);
     answersLayout->addWidget(answersEditor);
     connect(answersEditor, &AnswersEditor::answerTextEdited, this, [this](int n, const QString& text) {
-        RunGuarded(this, [this, n, text] { answersEditorTextEdited(n, text); });
+        RunGuarded(this, [this, n, text] { mmoOdpChange(n, text); });
     });
     connect(answersEditor, &AnswersEditor::correctChosen, this,
-            [this](int n) { RunGuarded(this, [this, n] { answersEditorCorrectChosen(n); }); });
-    connect(answersEditor, &AnswersEditor::addRequested, this, guarded(&TForm1::answersEditorAddRequested));
+            [this](int n) { RunGuarded(this, [this, n] { rb1Click(n); }); });
+    connect(answersEditor, &AnswersEditor::addRequested, this, guarded(&TForm1::btnAddAnswerClick));
     connect(answersEditor, &AnswersEditor::removeRequested, this,
-            [this](int n) { RunGuarded(this, [this, n] { answersEditorRemoveRequested(n); }); });
-    connect(answersEditor, &AnswersEditor::walkedPastLast, this, guarded(&TForm1::answersEditorWalkedPastLast));
+            [this](int n) { RunGuarded(this, [this, n] { btnRemoveAnswerClick(n); }); });
+    connect(answersEditor, &AnswersEditor::walkedPastLast, this, guarded(&TForm1::mmoOdpKeyPress));
 
     // What the test file cannot hold of the question, beside its number,
     // and of the answer being typed, beside "Odpowiedzi".
@@ -321,6 +321,12 @@ void TForm1::ShowAnswers()
 void TForm1::HideAnswerEditor()
 {
     answersEditor->closeEditor();
+    LayoutAnswers();
+}
+
+void TForm1::LayoutAnswers()
+{
+    answersEditor->LayOut();
 }
 
 void TForm1::FocusQuestionText()
@@ -349,27 +355,27 @@ void TForm1::mmo1KeyPress()
     answersEditor->editAnswer(0);
 }
 
-void TForm1::answersEditorTextEdited(int n, const QString& text)
+void TForm1::mmoOdpChange(int n, const QString& text)
 {
     m_document->SetAnswerText(lstQuestions->currentRow(), n, ToCp1250(text));
 }
 
-void TForm1::answersEditorCorrectChosen(int n)
+void TForm1::rb1Click(int n)
 {
     m_document->SetCorrectAnswer(lstQuestions->currentRow(), n);
 }
 
-void TForm1::answersEditorAddRequested()
+void TForm1::btnAddAnswerClick()
 {
     m_document->AddAnswer(lstQuestions->currentRow());
 }
 
-void TForm1::answersEditorRemoveRequested(int n)
+void TForm1::btnRemoveAnswerClick(int n)
 {
     m_document->RemoveAnswer(lstQuestions->currentRow(), n);
 }
 
-void TForm1::answersEditorWalkedPastLast()
+void TForm1::mmoOdpKeyPress()
 {
     HideAnswerEditor();
     FocusQuestionText();
