@@ -69,6 +69,7 @@ private slots:
     void chooseTheCorrectAnswer_data();
     void chooseTheCorrectAnswer();
     void addOpensTheNewAnswerUpToTen();
+    void aFontGivenLaterKeepsTheCaptionWhole();
     void removeByButtonAndByKeyDownToTwo();
     void enterWalksThroughTheAnswers();
     void placeholderIsSelectedUsersTextIsNot_data();
@@ -194,6 +195,18 @@ void tst_AnswersEditor::chooseTheCorrectAnswer()
     chooseF();
     QTest::keyClick(m_window.get(), Qt::Key_G, Qt::AltModifier);
     QCOMPARE(chosen.count(), 1);
+}
+
+void tst_AnswersEditor::aFontGivenLaterKeepsTheCaptionWhole()
+{
+    Owner owner(*m_editor, 3);
+    auto* add = child<QPushButton>(QStringLiteral("btnAddAnswer"));
+    // The page gives its font once the editor has laid itself out.
+    QFont large = m_editor->font();
+    large.setPixelSize(22);
+    m_editor->setFont(large);
+    QTRY_VERIFY(add->width() >= add->sizeHint().width());
+    QVERIFY(add->fontMetrics().horizontalAdvance(add->text()) < add->width());
 }
 
 void tst_AnswersEditor::addOpensTheNewAnswerUpToTen()

@@ -321,6 +321,15 @@ void AnswersEditor::resizeEvent(QResizeEvent* event)
     Arrange();
 }
 
+void AnswersEditor::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    // A font given after the parts were placed changes every size: the
+    // "dodaj odpowiedź" button would cut its caption.
+    if (event->type() == QEvent::FontChange)
+        Arrange();
+}
+
 bool AnswersEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)

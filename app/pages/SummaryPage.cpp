@@ -98,7 +98,15 @@ void TForm1::BuildSummaryPage()
     btnLabSettings->setFlat(true);
     btnLabSettings->setCursor(Qt::PointingHandCursor);
     btnLabSettings->setFocusPolicy(Qt::TabFocus);
-    upper->addWidget(btnLabSettings, QRect(420, 47, 270, 28), AnchorLayout::Left | AnchorLayout::Top);
+    // A link in the room beside the question count, small enough to stay
+    // whole in a window of 800 pixels.
+    QFont linkFont = DesignFont(13, true);
+    linkFont.setUnderline(true);
+    btnLabSettings->setFont(linkFont);
+    QPalette link = btnLabSettings->palette();
+    link.setColor(QPalette::ButtonText, TextColor());
+    btnLabSettings->setPalette(link);
+    upper->addWidget(btnLabSettings, QRect(420, 47, 300, 28), AnchorLayout::Left | AnchorLayout::Top);
     connect(btnLabSettings, &QPushButton::clicked, this, [this] {
         if (CurrentTest())
             EditLabSettings(this, CurrentTestPath());
