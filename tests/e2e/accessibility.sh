@@ -24,15 +24,8 @@ bus_address_ready() { [ -s "$bus_address_file" ]; }
 wait_until 5 "the session bus" bus_address_ready
 bus_address=$(head -n 1 "$bus_address_file")
 
-(cd "$work/app" && exec env XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/testarion-3.log" 2>&1 &
-app_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true
-[ -n "$window" ] || fail "the editor did not appear on the accessibility bus"
-timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_until 5 "the editor to be active" window_active "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_editor testarion-3.log DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+show_editor "the editor did not appear on the accessibility bus"
 
 atspi() {
     env DBUS_SESSION_BUS_ADDRESS="$bus_address" "$atspi_python" "$source_root/tests/e2e/atspi.py" \

@@ -3,11 +3,6 @@
 # Started again, it offers the change back; "Tak" restores it, and closing
 # the test writes it.
 
-start_editor() {
-    (cd "$work/app" && exec env XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
-        QT_QPA_PLATFORM=xcb LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/$1" 2>&1 &
-    app_pid=$!
-}
 journal_holds() { grep -rqaF -- "$1" "$work/state/testarion" 2>/dev/null; }
 # (A search finding nothing fails, as does one that meets a window being
 # closed; either way it counts what it printed.)
@@ -22,11 +17,7 @@ crash_file="$work/app/Testy/Nowy test 1.test"
 
 wait_until 5 "the first editor's window to go" windows_named '^Testarion$' 0
 start_editor testarion-killed.log
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true
-[ -n "$window" ] || fail "the editor did not appear for the crash"
-timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_until 5 "the editor to be active" window_active "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+show_editor "the editor did not appear for the crash"
 
 click img2
 wait_until 5 "the file name dialog" window_shown '^Podaj nazwę pliku'

@@ -208,15 +208,27 @@ cp "$program" "$work/app/testarion"
 cp -r "$source_root/examples/Testy" "$work/app/Testy"
 # In a sanitizer build, a leak of the desktop's libraries is not the program's.
 lsan_options="suppressions=$source_root/tests/e2e/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-(cd "$work/app" && exec env XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/testarion.log" 2>&1 &
-app_pid=$!
+# Starts the editor in its folder, its output in $out/LOG, with any further
+# NAME=VALUE settings given; app_pid is its process.
+start_editor() {
+    local log=$1
+    shift
+    (cd "$work/app" && exec env XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+        LSAN_OPTIONS="$lsan_options" "$@" ./testarion) >"$out/$log" 2>&1 &
+    app_pid=$!
+}
+# Waits for the editor's window (failing with MESSAGE when none comes),
+# makes it the active one and reads its size into WIDTH and HEIGHT.
+show_editor() {
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true
+    [ -n "$window" ] || fail "$1"
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    wait_until 5 "the editor to be active" window_active "$window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true
-[ -n "$window" ] || fail "the window \"Testarion\" did not appear"
-timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_until 5 "the main window to be active" window_active "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
+start_editor testarion.log
+show_editor "the window \"Testarion\" did not appear"
 echo "window $window: ${WIDTH}x$HEIGHT on $DISPLAY"
 
 # Clicks the middle of a control of the table. The pointer is placed

@@ -13,14 +13,8 @@ runner_program="$(dirname "$program")/testarion-runner"
 [ -x "$runner_program" ] || fail "the runner is not beside the editor: $runner_program"
 cp "$runner_program" "$work/app/testarion-runner"
 
-(cd "$work/app" && exec env LC_ALL=C.UTF-8 XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-    LSAN_OPTIONS="$lsan_options" ./testarion) >"$out/testarion-2.log" 2>&1 &
-app_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Testarion$' | head -n 1) || true
-[ -n "$window" ] || fail "the editor did not appear again"
-timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wait_until 5 "the editor to be active" window_active "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_editor testarion-2.log LC_ALL=C.UTF-8
+show_editor "the editor did not appear again"
 
 click img1
 wait_until 5 "the open dialog" window_shown '^Otwórz'
