@@ -81,10 +81,19 @@ int FindGradePreset(const std::vector<TScoreRange>& ranges, bool percentage)
     for (size_t p = 0; p < presets.size(); ++p) {
         const std::vector<TScoreRange>& own = presets[p].Ranges;
         bool same = own.size() == ranges.size();
-        for (size_t i = 0; same && i < own.size(); ++i)
-            same = WholeNumber(ranges[i].LowerBound) == WholeNumber(own[i].LowerBound)
-                   && WholeNumber(ranges[i].UpperBound) == WholeNumber(own[i].UpperBound)
-                   && Trim(ranges[i].Description) == own[i].Description;
+        for (size_t i = 0; same && i < own.size(); ++i) {
+            const std::optional<int64_t> lower = WholeNumber(ranges[i].LowerBound);
+            const std::optional<int64_t> upper = WholeNumber(ranges[i].UpperBound);
+            // Pass/fail asks only that its two ranges meet between 0 and
+            // 100; the other scales are their numbers.
+            const std::optional<int64_t> previousUpper =
+                i > 0 ? WholeNumber(ranges[i - 1].UpperBound) : std::nullopt;
+            const bool lowerFits = p == 0 && i > 0 ? lower && previousUpper && *lower == *previousUpper + 1
+                                                   : lower == WholeNumber(own[i].LowerBound);
+            const bool upperFits = p == 0 && i + 1 < own.size() ? upper.has_value()
+                                                               : upper == WholeNumber(own[i].UpperBound);
+            same = lowerFits && upperFits && Trim(ranges[i].Description) == own[i].Description;
+        }
         if (same)
             return static_cast<int>(p);
     }

@@ -21,7 +21,8 @@ struct TGradePreset
 const std::vector<TGradePreset>& GradePresets();
 
 // The index in GradePresets() of the scale the ranges are, or -1 for a
-// scale of the teacher's own. Presets count in percent only.
+// scale of the teacher's own. Presets count in percent only. Pass/fail is
+// that preset whatever its pass mark, which the threshold sets.
 int FindGradePreset(const std::vector<TScoreRange>& ranges, bool percentage);
 
 // The most points the test can score: the best answer of every question.

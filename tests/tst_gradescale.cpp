@@ -70,6 +70,13 @@ void tst_GradeScale::presetsAreScalesAndRecognised()
     edited[2].LowerBound = "51";
     edited[1].UpperBound = "50";
     QCOMPARE(FindGradePreset(edited, true), -1);
+    // Pass/fail at another pass mark is still pass/fail; with a gap it is not.
+    std::vector<TScoreRange> passFail = presets[0].Ranges;
+    passFail[0].UpperBound = "49";
+    passFail[1].LowerBound = "50";
+    QCOMPARE(FindGradePreset(passFail, true), 0);
+    passFail[1].LowerBound = "52";
+    QCOMPARE(FindGradePreset(passFail, true), -1);
 }
 
 void tst_GradeScale::problemsAreExplained_data()
