@@ -33,12 +33,7 @@ atspi() {
 }
 
 click img1
-wait_until 5 "the open dialog" window_shown '^Otwórz'
-xdotool key ctrl+a
-xdotool type --delay 15 "Nowy test.test"
-xdotool key Return
-wait_until 5 "the open dialog to close" window_gone '^Otwórz'
-wait_until 5 "the editor to be active again" window_active "$window"
+choose_file "Nowy test.test"
 # The buttons that open no dialog are pressed through AT-SPI too, each once
 # it is shown: a reader's user can reach the question page that way.
 atspi press "edytuj test"
@@ -47,12 +42,7 @@ questions=("Pytanie nr 1" "$(utf8 "$question_1250")")
 atspi list "Lista pytań" --action Press --row 1 --label "Pytanie 2/2" "${questions[@]}"
 
 click imgImportQuestion
-wait_until 5 "the import dialog" window_shown '^Otwórz'
-xdotool key ctrl+a
-xdotool type --delay 15 "Geografia.test"
-xdotool key Return
-wait_until 5 "the import dialog to close" window_gone '^Otwórz'
-wait_until 5 "the editor to be active again" window_active "$window"
+choose_file "Geografia.test"
 mapfile -t geography < <(iconv -f CP1250 -t UTF-8 "$work/app/Testy/Geografia.test" \
     | sed -n 's/^ *\[TREŚĆ_PYTANIA\]//p' | tr -d '\r')
 atspi list "Na poniższej liście zaznacz pytania, które chcesz zaimportować." --checkable \

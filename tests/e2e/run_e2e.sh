@@ -227,6 +227,17 @@ show_editor() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
+# Types FILE into the open dialog that the click before it brought up (the
+# editor's and the import's share it) and waits until the editor has it.
+choose_file() {
+    wait_until 5 "the open dialog" window_shown '^Otwórz'
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$1"
+    xdotool key Return
+    wait_until 5 "the open dialog to close" window_gone '^Otwórz'
+    wait_until 5 "the editor to be active again" window_active "$window"
+}
+
 start_editor testarion.log
 show_editor "the window \"Testarion\" did not appear"
 echo "window $window: ${WIDTH}x$HEIGHT on $DISPLAY"

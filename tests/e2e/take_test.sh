@@ -17,12 +17,7 @@ start_editor testarion-2.log LC_ALL=C.UTF-8
 show_editor "the editor did not appear again"
 
 click img1
-wait_until 5 "the open dialog" window_shown '^Otwórz'
-xdotool key ctrl+a
-xdotool type --delay 15 "Nowy test.test"
-xdotool key Return
-wait_until 5 "the open dialog to close" window_gone '^Otwórz'
-wait_until 5 "the editor to be active again" window_active "$window"
+choose_file "Nowy test.test"
 
 click imgUruchomTest
 runner_name='^Testarion – rozwiązywanie testu$'
