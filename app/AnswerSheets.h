@@ -11,3 +11,7 @@
 // in order alternates the groups as the test sheets do.
 std::vector<TSheetPage> AnswerSheetPages(const std::string& fingerprint, const std::vector<PrintedVersion>& versions,
                                          int copies, TPaper paper);
+
+// `copies` sheets of the group at `group` (0-based) alone, to follow that group's test in a print.
+std::vector<TSheetPage> GroupSheetPages(const std::string& fingerprint, const std::vector<PrintedVersion>& versions,
+                                        size_t group, int copies, TPaper paper);

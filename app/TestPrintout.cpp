@@ -1,5 +1,6 @@
 #include "TestPrintout.h"
 
+#include "AnswerSheets.h"
 #include "TestFiles.h"
 
 #include "model/PolishPlural.h"
@@ -7,6 +8,8 @@
 
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
+
+#include "scan/SheetCode.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -196,75 +199,181 @@ QString PrintedFileNote(const QPrinter& printer)
         .arg(QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath()));
 }
 
-void PrintHtml(const QStringList& documents, QPrinter* printer)
+namespace {
+
+// Paints the pages of one print job one after another: HTML documents laid
+// out on pages of their own, and answer sheets drawn as they are read.
+// Page ranges count the sheets of paper across the whole job.
+class JobPainter
 {
-    QPainter painter;
+public:
+    explicit JobPainter(QPrinter* printer);
     // Runs inside the print preview's own signal: nothing may be thrown
     // here, and a printer that cannot start has nothing to show.
-    if (!painter.begin(printer))
-        return;
+    bool Started() const { return m_painter.isActive(); }
+    void PaintDocument(const QString& html);
+    void PaintSheets(const std::vector<TSheetPage>& pages, const TSheetTexts& texts);
 
+private:
+    // Counts the next sheet of paper; false when the page ranges leave it out.
+    bool NextPage();
+
+    QPrinter* m_printer;
+    QPainter m_painter;
+    QImage m_layoutDevice{1, 1, QImage::Format_RGB32};
+    QRectF m_body;
+    QRectF m_footer;
+    QPageRanges m_ranges;
+    int m_sheet = 0;
+    bool m_first = true;
+};
+
+JobPainter::JobPainter(QPrinter* printer)
+    : m_printer(printer), m_ranges(printer->pageRanges())
+{
+    if (!m_painter.begin(printer))
+        return;
     // The documents are laid out at the resolution their CSS pixels are
     // meant for and painted scaled to the printer's. Laid out on the printer
     // itself, margins given in pixels would shrink to specks.
-    QImage layoutDevice(1, 1, QImage::Format_RGB32);
-    layoutDevice.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
-    layoutDevice.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+    m_layoutDevice.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+    m_layoutDevice.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
 
     // Pages of the body's size, each painted inside the margins, its number
     // in the bottom one.
     const qreal millimetre = kLayoutDpi / 25.4;
     const QRectF paper(QPointF(0, 0), printer->pageLayout().paintRectPixels(kLayoutDpi).size());
-    const QRectF body = paper.adjusted(18 * millimetre, 15 * millimetre, -18 * millimetre,
-                                       -20 * millimetre);
-    const QRectF footer(paper.left(), body.bottom(), paper.width(), paper.bottom() - body.bottom());
-    const QPageRanges ranges = printer->pageRanges();
-
+    m_body = paper.adjusted(18 * millimetre, 15 * millimetre, -18 * millimetre, -20 * millimetre);
+    m_footer = QRectF(paper.left(), m_body.bottom(), paper.width(), paper.bottom() - m_body.bottom());
     const qreal scale = printer->resolution() / kLayoutDpi;
-    painter.scale(scale, scale);
-    // Page ranges count the sheets of paper, across the documents.
-    int sheet = 0;
-    bool first = true;
-    for (const QString& html : documents) {
-        QTextDocument document;
-        document.documentLayout()->setPaintDevice(&layoutDevice);
-        document.setUseDesignMetrics(true);
-        QFont font = DesignFont(13);
-        font.setPointSize(10);
-        document.setDefaultFont(font);
-        document.setDocumentMargin(0);
-        document.setHtml(html);
-        document.setPageSize(body.size());
-        KeepTablesOnOnePage(document, body.height());
-        const int pageCount = document.pageCount();
-        // A group's pages each name it, so that mixed sheets can be sorted.
-        const QString group = document.metaInformation(QTextDocument::DocumentTitle);
-        const QString groupPrefix = group.isEmpty() ? QString() : group + QStringLiteral(" – ");
+    m_painter.scale(scale, scale);
+}
 
-        for (int number = 1; number <= pageCount; ++number) {
-            ++sheet;
-            if (!ranges.isEmpty() && !ranges.contains(sheet))
-                continue;
-            if (!first)
-                printer->newPage();
-            first = false;
+bool JobPainter::NextPage()
+{
+    ++m_sheet;
+    if (!m_ranges.isEmpty() && !m_ranges.contains(m_sheet))
+        return false;
+    if (!m_first)
+        m_printer->newPage();
+    m_first = false;
+    return true;
+}
 
-            const qreal top = (number - 1) * body.height();
-            painter.save();
-            painter.setClipRect(body);
-            painter.translate(body.left(), body.top() - top);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = QRectF(0, top, body.width(), body.height());
-            context.palette.setColor(QPalette::Text, Qt::black);
-            document.documentLayout()->draw(&painter, context);
-            painter.restore();
+void JobPainter::PaintDocument(const QString& html)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&m_layoutDevice);
+    document.setUseDesignMetrics(true);
+    QFont font = DesignFont(13);
+    font.setPointSize(10);
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    document.setPageSize(m_body.size());
+    KeepTablesOnOnePage(document, m_body.height());
+    const int pageCount = document.pageCount();
+    // A group's pages each name it, so that mixed sheets can be sorted.
+    const QString group = document.metaInformation(QTextDocument::DocumentTitle);
+    const QString groupPrefix = group.isEmpty() ? QString() : group + QStringLiteral(" – ");
 
-            // Nine points: twelve pixels at the layout's resolution. A size
-            // in points would be taken at the printer's and then scaled again.
-            painter.setFont(DesignFont(12));
-            painter.setPen(Qt::black);
-            painter.drawText(footer, Qt::AlignCenter,
-                             groupPrefix + QStringLiteral("Strona %1 z %2").arg(number).arg(pageCount));
+    for (int number = 1; number <= pageCount; ++number) {
+        if (!NextPage())
+            continue;
+        const qreal top = (number - 1) * m_body.height();
+        m_painter.save();
+        m_painter.setClipRect(m_body);
+        m_painter.translate(m_body.left(), m_body.top() - top);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, top, m_body.width(), m_body.height());
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&m_painter, context);
+        m_painter.restore();
+
+        // Nine points: twelve pixels at the layout's resolution. A size
+        // in points would be taken at the printer's and then scaled again.
+        m_painter.setFont(DesignFont(12));
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(m_footer, Qt::AlignCenter,
+                           groupPrefix + QStringLiteral("Strona %1 z %2").arg(number).arg(pageCount));
+    }
+}
+
+void JobPainter::PaintSheets(const std::vector<TSheetPage>& pages, const TSheetTexts& texts)
+{
+    // A sheet is drawn from the paper's corner, in tenths of a millimetre.
+    // A printer that cannot print to the edge keeps a margin: the sheet
+    // moves by it, which the reading does not mind, as the marks say where
+    // everything is.
+    const QPointF corner = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).topLeft();
+    for (const TSheetPage& page : pages) {
+        if (!NextPage())
+            continue;
+        m_painter.save();
+        m_painter.resetTransform();
+        m_painter.translate(-corner);
+        m_painter.scale(m_printer->resolution() / 254.0, m_printer->resolution() / 254.0);
+        PaintSheetPage(m_painter, page, texts);
+        m_painter.restore();
+    }
+}
+
+// The paper the sheets are laid out for: Letter when the printer has it,
+// A4 on anything else.
+TPaper SheetPaper(const QPrinter& printer)
+{
+    return printer.pageLayout().pageSize().id() == QPageSize::Letter ? TPaper::Letter : TPaper::A4;
+}
+
+} // namespace
+
+void PrintHtml(const QStringList& documents, QPrinter* printer)
+{
+    JobPainter job(printer);
+    if (!job.Started())
+        return;
+    for (const QString& html : documents)
+        job.PaintDocument(html);
+}
+
+TestPrintJob MakeTestPrintJob(const TTest& test, const std::vector<PrintedVersion>& versions,
+                              const PrintOptions& options)
+{
+    TestPrintJob job;
+    job.versions = versions;
+    if (options.answerSheets != PrintOptions::Sheets::Only)
+        for (const PrintedVersion& version : versions)
+            job.tests << StudentSheetHtml(test, version);
+    if (options.includeKey)
+        for (const PrintedVersion& version : versions)
+            job.keys << AnswerKeySheetHtml(test, version);
+    if (options.answerSheets != PrintOptions::Sheets::None) {
+        job.sheetCopies = options.sheetCopies;
+        job.fingerprint = SheetFingerprint(test);
+    }
+    job.texts.Title = FromCp1250(test.Title);
+    return job;
+}
+
+void PrintTestJob(const TestPrintJob& job, QPrinter* printer)
+{
+    JobPainter painter(printer);
+    if (!painter.Started())
+        return;
+    // The sheets are laid out for the paper of this print, which the
+    // preview may change.
+    const TPaper paper = SheetPaper(*printer);
+    if (job.tests.isEmpty()) {
+        painter.PaintSheets(AnswerSheetPages(job.fingerprint, job.versions, job.sheetCopies, paper), job.texts);
+    } else {
+        // Each group's test with its own sheets behind it: the pile from the
+        // printer is handed out group by group as it lies.
+        for (int group = 0; group < job.tests.size(); ++group) {
+            painter.PaintDocument(job.tests[group]);
+            painter.PaintSheets(
+                GroupSheetPages(job.fingerprint, job.versions, size_t(group), job.sheetCopies, paper), job.texts);
         }
     }
+    for (const QString& key : job.keys)
+        painter.PaintDocument(key);
 }

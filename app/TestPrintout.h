@@ -5,9 +5,13 @@
 
 #include "PrintedVersion.h"
 #include "model/Baza.h"
+#include "scan/SheetPainter.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 class QPrinter;
 
@@ -31,3 +35,24 @@ QString PrintedFileNote(const QPrinter& printer);
 // another, with "Strona N z M" of that document at the foot of each page,
 // after the group the document is for ("Grupa A – Strona 2 z 2").
 void PrintHtml(const QStringList& documents, QPrinter* printer);
+
+// What "drukuj test" prints, fixed when the button is pressed, so that a
+// preview painting again prints the same orders: the test of every group,
+// the answer sheets (`sheetCopies` of every group, none when 0) and the keys.
+struct TestPrintJob
+{
+    QStringList tests;  // per group; empty when only the sheets are printed
+    QStringList keys;   // per group
+    std::vector<PrintedVersion> versions;
+    std::string fingerprint;
+    int sheetCopies = 0;
+    TSheetTexts texts;
+};
+
+TestPrintJob MakeTestPrintJob(const TTest& test, const std::vector<PrintedVersion>& versions,
+                              const PrintOptions& options);
+
+// Prints the job as one: every group's test followed by that group's answer
+// sheets, or the sheets alone copy by copy, then the keys. The sheets take
+// the printer's paper when it is Letter, A4 otherwise.
+void PrintTestJob(const TestPrintJob& job, QPrinter* printer);

@@ -99,8 +99,8 @@ private slots:
     void everyGroupGetsItsOwnOrderAndKey();
     void longSheetsNameTheirGroupOnEveryPage();
     void cancelledOptionsPrintNothing();
-    void answerSheetsFollowTheGroupsOrder_data();
-    void answerSheetsFollowTheGroupsOrder();
+    void answerSheetsShareTheTestsPrint_data();
+    void answerSheetsShareTheTestsPrint();
 
 private:
     // Prints with `options` and returns the printed pages.
@@ -287,59 +287,111 @@ void tst_PrintGroups::cancelledOptionsPrintNothing()
 QTEST_MAIN(tst_PrintGroups)
 #include "tst_printgroups.moc"
 
-void tst_PrintGroups::answerSheetsFollowTheGroupsOrder_data()
+void tst_PrintGroups::answerSheetsShareTheTestsPrint_data()
 {
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("copies");
     QTest::addColumn<int>("paper");
-    QTest::newRow("A4") << int(QPageSize::A4);
-    QTest::newRow("Letter") << int(QPageSize::Letter);
+    for (const PrintOptions::Sheets sheets : {PrintOptions::Sheets::WithTest, PrintOptions::Sheets::Only})
+        for (int groups = 1; groups <= 3; ++groups)
+            for (int copies = 1; copies <= 2; ++copies) {
+                // Letter for the two-group rows, so that both papers go through.
+                const QPageSize::PageSizeId paper = groups == 2 ? QPageSize::Letter : QPageSize::A4;
+                QTest::addRow("%s, %d groups, %d copies, %s",
+                              sheets == PrintOptions::Sheets::WithTest ? "with the test" : "sheets only", groups,
+                              copies, groups == 2 ? "Letter" : "A4")
+                    << int(sheets) << groups << copies << int(paper);
+            }
 }
 
-// The answer sheets printed with the test hold each group's order as its
-// test sheet prints it, on the paper of the printer, two of every group.
-void tst_PrintGroups::answerSheetsFollowTheGroupsOrder()
+// One preview, one print: each group's test followed by that group's answer
+// sheets (or the sheets alone, copy by copy), then the keys. Every sheet
+// carries the order of the test it follows, laid out for the printer's paper.
+void tst_PrintGroups::answerSheetsShareTheTestsPrint()
 {
+    QFETCH(int, sheets);
+    QFETCH(int, groups);
+    QFETCH(int, copies);
     QFETCH(int, paper);
     PrintOptions options;
-    options.groups = 2;
+    options.groups = groups;
     options.shuffleQuestions = true;
     options.shuffleAnswers = true;
-    options.answerSheets = PrintOptions::Sheets::WithTest;
-    options.sheetCopies = 2;
+    options.includeKey = true;
+    options.answerSheets = PrintOptions::Sheets(sheets);
+    options.sheetCopies = copies;
     m_window->prompts.printOptionsAnswers << options;
     m_window->click("imgDrukujTest");
-    QCOMPARE(m_window->prompts.printRenders.size(), 2);
-    const QStringList pages = PrintedText(m_window->prompts.printRenders[0], m_window->dir.path())
-                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    QCOMPARE(pages.size(), 2);
-    const Sheet printed[] = {ReadSheet(pages[0]), ReadSheet(pages[1])};
+    QCOMPARE(m_window->prompts.printRenders.size(), 1);
 
-    const QString pdf = m_window->dir.filePath(QStringLiteral("karty.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-        m_window->prompts.printRenders[1](&printer);
+    const QStringList pages = PrintedText(m_window->prompts.printRender, m_window->dir.path(),
+                                          QPageSize::PageSizeId(paper))
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+
+    // What each page is: "T" a test, "S" a sheet (with its copy), "K" a key; and its group.
+    const QRegularExpression sheetHeader(QStringLiteral("Karta odpowiedzi \u2013 grupa ([A-F]).*Karta nr (\\d+)"));
+    const QRegularExpression groupFooter(QStringLiteral("Grupa ([A-F]) \u2013 Strona"));
+    QStringList printed;
+    for (const QString& page : pages) {
+        const QString text = page.simplified();
+        const QRegularExpressionMatch sheet = sheetHeader.match(text);
+        const QRegularExpressionMatch footer = groupFooter.match(text);
+        const QString group = footer.hasMatch() ? footer.captured(1) : QStringLiteral("A");
+        if (sheet.hasMatch())
+            printed << QStringLiteral("S") + sheet.captured(1) + sheet.captured(2);
+        else if (text.contains(QStringLiteral("Klucz odpowiedzi")))
+            printed << QStringLiteral("K") + group;
+        else if (text.contains(QStringLiteral("Pytanie nr")))
+            printed << QStringLiteral("T") + group;
+        else
+            printed << text;
     }
+    const auto letter = [](int group) { return QString(QChar(u'A' + group)); };
+    QStringList expected;
+    if (options.answerSheets == PrintOptions::Sheets::WithTest) {
+        for (int group = 0; group < groups; ++group) {
+            expected << QStringLiteral("T") + letter(group);
+            for (int copy = 1; copy <= copies; ++copy)
+                expected << QStringLiteral("S%1%2").arg(letter(group)).arg(copy);
+        }
+    } else {
+        for (int copy = 1; copy <= copies; ++copy)
+            for (int group = 0; group < groups; ++group)
+                expected << QStringLiteral("S%1%2").arg(letter(group)).arg(copy);
+    }
+    for (int group = 0; group < groups; ++group)
+        expected << QStringLiteral("K") + letter(group);
+    QCOMPARE(printed, expected);
+
+    // The code of every sheet holds the order of its group as printed.
     QStringList problems;
-    const std::vector<TScanPicture> scans = ListScanPictures({pdf}, problems);
-    QCOMPARE(int(scans.size()), 4);
-    for (size_t i = 0; i < scans.size(); ++i) {
+    const std::vector<TScanPicture> scans =
+        ListScanPictures({m_window->dir.filePath(QStringLiteral("wydruk.pdf"))}, problems);
+    QCOMPARE(int(scans.size()), pages.size());
+    QMap<char, Sheet> tests;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (printed[i].startsWith(u'T'))
+            tests[char(printed[i][1].unicode())] = ReadSheet(pages[i].simplified());
+        if (!printed[i].startsWith(u'S'))
+            continue;
         QString error;
-        const TPageReading reading = ReadSheetPage(LoadScanPicture(scans[i], error));
+        const TPageReading reading = ReadSheetPage(LoadScanPicture(scans[size_t(i)], error));
         QVERIFY2(reading.Readable, reading.Reason.c_str());
+        QCOMPARE(QStringLiteral("S%1%2").arg(QChar(reading.Code.Group)).arg(reading.Code.Copy), printed[i]);
         QCOMPARE(reading.Code.Paper, paper == int(QPageSize::Letter) ? TPaper::Letter : TPaper::A4);
-        QCOMPARE(reading.Code.Copy, int(i / 2) + 1);
-        QCOMPARE(reading.Code.Group, char('A' + i % 2));
-        const Sheet& sheet = printed[i % 2];
         QCOMPARE(int(reading.Code.Questions.size()), kQuestions);
+        if (!tests.contains(reading.Code.Group))
+            continue;
+        const Sheet& test = tests[reading.Code.Group];
         for (int row = 0; row < kQuestions; ++row) {
             const TSheetQuestion& question = reading.Code.Questions[size_t(row)];
-            QCOMPARE(question.TestQuestion + 1, sheet.questions[row]);
-            QCOMPARE(int(question.Answers.size()), AnswerCount(sheet.questions[row]));
-            for (int letter = 0; letter < int(question.Answers.size()); ++letter)
-                QCOMPARE(sheet.letters[sheet.questions[row]][QChar(u'A' + question.Answers[size_t(letter)])],
-                         QChar(u'A' + letter));
+            QCOMPARE(question.TestQuestion + 1, test.questions[row]);
+            QCOMPARE(int(question.Answers.size()), AnswerCount(test.questions[row]));
+            for (int answer = 0; answer < int(question.Answers.size()); ++answer)
+                QCOMPARE(test.letters[test.questions[row]][QChar(u'A' + question.Answers[size_t(answer)])],
+                         QChar(u'A' + answer));
         }
     }
+    QCOMPARE(tests.size(), options.answerSheets == PrintOptions::Sheets::WithTest ? groups : 0);
 }

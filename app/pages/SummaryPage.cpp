@@ -3,7 +3,6 @@
 #include "app/TForm1.h"
 
 #include "app/AnswerKey.h"
-#include "app/AnswerSheets.h"
 #include "app/ExchangeFiles.h"
 #include "app/LabSettingsFile.h"
 #include "app/Prompts.h"
@@ -16,8 +15,6 @@
 #include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverPanel.h"
-#include "scan/SheetCode.h"
-#include "scan/SheetPainter.h"
 #include "ui/PictureButton.h"
 #include "ui/StringGrid.h"
 
@@ -316,37 +313,15 @@ void TForm1::imgDrukujTestClick()
     PrintOptions options;
     if (!Prompts::Current().AskPrintOptions(this, options))
         return;
-    // Every group's sheets first, then the key of each group in the same
-    // order. The preview may paint again (another paper size, say): it
-    // prints the test, and the orders, as they were when the button was pressed.
+    // One print: every group's test with its answer sheets behind it, then
+    // the key of each group in the same order. The preview may paint again
+    // (another paper size, say): it prints the test, and the orders, as they
+    // were when the button was pressed.
     std::mt19937 generator = ClockSeededGenerator();
-    const std::vector<PrintedVersion> versions = DrawVersions(*CurrentTest(), options, generator);
-    QStringList documents;
-    if (options.answerSheets != PrintOptions::Sheets::Only) {
-        for (const PrintedVersion& version : versions)
-            documents << StudentSheetHtml(*CurrentTest(), version);
-    }
-    if (options.includeKey) {
-        for (const PrintedVersion& version : versions)
-            documents << AnswerKeySheetHtml(*CurrentTest(), version);
-    }
-    if (!documents.isEmpty())
-        Prompts::Current().PrintPreview(this, FromCp1250(CurrentTest()->Title), [documents](QPrinter* printer) {
-            PrintHtml(documents, printer);
-        });
-    if (options.answerSheets == PrintOptions::Sheets::None)
-        return;
-    // The sheets are a print of their own: their paper is chosen in their
-    // preview, and they are laid out for it.
-    const TSheetTexts texts{FromCp1250(CurrentTest()->Title)};
-    const std::string fingerprint = SheetFingerprint(*CurrentTest());
-    const int copies = options.sheetCopies;
-    Prompts::Current().PrintPreview(
-        this, QStringLiteral("Karty odpowiedzi – ") + texts.Title,
-        [fingerprint, versions, copies, texts](QPrinter* printer) {
-            const TPaper paper = printer->pageLayout().pageSize().id() == QPageSize::Letter ? TPaper::Letter : TPaper::A4;
-            PaintSheets(*printer, AnswerSheetPages(fingerprint, versions, copies, paper), texts);
-        });
+    const TestPrintJob job =
+        MakeTestPrintJob(*CurrentTest(), DrawVersions(*CurrentTest(), options, generator), options);
+    Prompts::Current().PrintPreview(this, job.texts.Title,
+                                    [job](QPrinter* printer) { PrintTestJob(job, printer); });
 }
 
 void TForm1::imgKluczDrukujClick()

@@ -60,7 +60,8 @@ void ClickChild(QWidget* root, const char* objectName)
     QTest::mouseClick(child, Qt::LeftButton);
 }
 
-QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder)
+QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder,
+                    QPageSize::PageSizeId paper)
 {
     const QString pdf = QDir(folder).filePath(QStringLiteral("wydruk.pdf"));
     QFile::remove(pdf);
@@ -68,7 +69,7 @@ QString PrintedText(const std::function<void(QPrinter*)>& render, const QString&
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageSize(QPageSize(paper));
         render(&printer);
     }
     QProcess pdftotext;

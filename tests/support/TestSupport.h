@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageSize>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,8 @@ void TypeText(QWidget* widget, const QString& text);
 // there is none.
 void ClickChild(QWidget* root, const char* objectName);
 
-// The text of what `render` prints on A4, through a PDF file in `folder`
-// and pdftotext; pages are separated by form feeds.
-QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder);
+// The text of what `render` prints on `paper`, through a PDF file in
+// `folder` ("wydruk.pdf", left there) and pdftotext; pages are separated by
+// form feeds.
+QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder,
+                    QPageSize::PageSizeId paper = QPageSize::A4);
