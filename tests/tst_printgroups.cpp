@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "app/PrintedVersion.h"
+#include "dialogs/PrintOptionsDialog.h"
 #include "app/TForm1.h"
 #include "app/TestPrintout.h"
 #include "app/TestFiles.h"
@@ -13,10 +14,13 @@
 #include "scan/SheetReader.h"
 #include "ui/Cp1250.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPrinter>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <random>
 #include <QtTest>
 
@@ -75,6 +79,32 @@ QMap<int, QChar> ReadKey(const QString& text)
     for (const QRegularExpressionMatch& match : line.globalMatch(text))
         key[match.captured(1).toInt()] = match.captured(2).at(0);
     return key;
+}
+
+// What a teacher sets in the groups dialog by keyboard: the groups, the key,
+// the answer sheets and their copies; OK clicked.
+PrintOptions ChosenInDialog(int groups, PrintOptions::Sheets sheets, int copies)
+{
+    PrintOptionsDialog dialog;
+    dialog.show();
+    const auto retype = [](QSpinBox* box, int value) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(value));
+    };
+    retype(dialog.findChild<QSpinBox*>(QStringLiteral("seGroups")), groups);
+    QTest::keyClick(dialog.findChild<QCheckBox*>(QStringLiteral("cbIncludeKey")), Qt::Key_Space);
+    auto* sheetsBox = dialog.findChild<QComboBox*>(QStringLiteral("cbAnswerSheets"));
+    auto* copiesBox = dialog.findChild<QSpinBox*>(QStringLiteral("seSheetCopies"));
+    // The copies ask for nothing until sheets are chosen.
+    if (copiesBox->isEnabled())
+        qFatal("copies of no sheets can be set");
+    for (int step = 0; step < int(sheets); ++step)
+        QTest::keyClick(sheetsBox, Qt::Key_Down);
+    retype(copiesBox, copies);
+    QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("img2")), Qt::LeftButton);
+    if (dialog.result() != QDialog::Accepted)
+        qFatal("the dialog was not accepted");
+    return dialog.Options();
 }
 
 QList<int> InOrder()
@@ -314,13 +344,9 @@ void tst_PrintGroups::answerSheetsShareTheTestsPrint()
     QFETCH(int, groups);
     QFETCH(int, copies);
     QFETCH(int, paper);
-    PrintOptions options;
-    options.groups = groups;
-    options.shuffleQuestions = true;
-    options.shuffleAnswers = true;
-    options.includeKey = true;
-    options.answerSheets = PrintOptions::Sheets(sheets);
-    options.sheetCopies = copies;
+    const PrintOptions options = ChosenInDialog(groups, PrintOptions::Sheets(sheets), copies);
+    QCOMPARE(options.answerSheets, PrintOptions::Sheets(sheets));
+    QCOMPARE(options.sheetCopies, copies);
     m_window->prompts.printOptionsAnswers << options;
     m_window->click("imgDrukujTest");
     QCOMPARE(m_window->prompts.printRenders.size(), 1);
