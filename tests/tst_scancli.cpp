@@ -60,6 +60,7 @@ class tst_ScanCli : public QObject
 private slots:
     void initTestCase();
     void printReadAndRecord();
+    void helpNamesEveryExitCode();
     void mistakes_data();
     void mistakes();
 
@@ -132,8 +133,10 @@ void tst_ScanCli::printReadAndRecord()
     const QStringList read{"read", Path("Fizyka.test"), scans[0], scans[1], "--json", "--class", list.fileName(),
                            "--csv", Path("wyniki.csv")};
     const TRun first = Run(read);
-    QCOMPARE(first.Code, 3);
-    QVERIFY2(first.Err.contains(QStringLiteral("do sprawdzenia przez nauczyciela (pytania 1)")), qPrintable(first.Err));
+    QCOMPARE(first.Code, 4);
+    QVERIFY2(first.Err.contains(scans[1] + QStringLiteral(", strona 1: wymaga sprawdzenia: pytanie 1 (puste)")),
+             qPrintable(first.Err));
+    QCOMPARE(first.Err.count(QStringLiteral("wymaga sprawdzenia")), 1);
     const QList<QByteArray> lines = first.Out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     for (const QByteArray& line : lines) {
@@ -158,11 +161,31 @@ void tst_ScanCli::printReadAndRecord()
     QVERIFY(records[0].endsWith("Odpowiedzi;Ziarno kolejno\xC5\x9B" "ci;\xC5\xB9r\xC3\xB3" "d\xC5\x82o;Grupa;Karta\r"));
     QVERIFY2(records[1].contains(";Anna Zaj\xC4\x85" "c;;12;12;100;;A,B,C,A,B,C,A,B,C,A,B,C;;karta;"), records[1].constData());
 
-    // Read again: the same sheet is not counted twice.
+    // Read again: the same sheet is not counted twice, the doubtful one still waits.
     const TRun again = Run(read);
     QCOMPARE(again.Code, 3);
     QVERIFY(again.Err.contains(QStringLiteral("już jest w pliku wyników")));
+    QVERIFY(again.Err.contains(QStringLiteral("wymaga sprawdzenia: pytanie 1 (puste)")));
     QCOMPARE(ReadAll(Path("wyniki.csv")), csv);
+
+    // The teacher has looked: the doubtful sheet is written as read, question 1 unanswered.
+    const TRun accepted = Run(read + QStringList{"--accept-doubtful"});
+    QCOMPARE(accepted.Code, 3);  // the certain sheet is in the file already
+    QVERIFY2(accepted.Err.contains(QStringLiteral("przyjęto jak odczytano: pytanie 1 (puste)")), qPrintable(accepted.Err));
+    QVERIFY(!accepted.Err.contains(QStringLiteral("wymaga sprawdzenia")));
+    const QList<QByteArray> after = ReadAll(Path("wyniki.csv")).split('\n');
+    QCOMPARE(after.size(), 4);
+    QVERIFY2(after[2].contains(";Piotr Lis;;11;12;91;;-,B,C,A,B,C,A,B,C,A,B,C;;karta;"), after[2].constData());
+}
+
+void tst_ScanCli::helpNamesEveryExitCode()
+{
+    const TRun help = Run({"--help"});
+    QCOMPARE(help.Code, 0);
+    const QString text = QString::fromUtf8(help.Out);
+    QVERIFY2(text.contains(QStringLiteral("--accept-doubtful")), qPrintable(text));
+    for (int code = 0; code <= 4; ++code)
+        QVERIFY2(text.contains(QStringLiteral("\n  %1  ").arg(code)), qPrintable(text));
 }
 
 void tst_ScanCli::mistakes_data()

@@ -10,10 +10,18 @@
 #include <map>
 
 // Exit codes: the user asked for something that cannot be done (1), a file
-// could not be read or written (2), some pages could not be read (3).
-enum TExitCode { kExitOk = 0, kExitUsage = 1, kExitFile = 2, kExitPages = 3 };
+// could not be read or written (2), some pages could not be read or counted
+// (3), every page was read but some wait for a teacher's review (4). Scripts
+// tell them apart, so their numbers never change; HelpText lists them.
+enum TExitCode { kExitOk = 0, kExitUsage = 1, kExitFile = 2, kExitPages = 3, kExitReview = 4 };
 
 void Complain(const QString& message);
+
+// How each command is called, one line each, and the whole help with the
+// exit codes, for "testarion-scan --help".
+QString SheetsUsage();
+QString ReadUsage();
+QString HelpText();
 
 // Loads the test; false, after telling why, when it cannot.
 bool LoadTest(const QString& path, TTest& test);

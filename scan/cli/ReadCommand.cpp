@@ -39,16 +39,63 @@ QJsonObject PageJson(const TScanPicture& picture, const TPageReading& page, cons
     return object;
 }
 
+// What a person must look at on a page, in the test's own numbers and
+// letters: "pytanie 7 (puste)", "pytanie 9 (zaznaczone A, C)"; empty when
+// nothing on the page is in doubt.
+QStringList DoubtsOf(const TPageReading& page)
+{
+    QStringList doubts;
+    if (page.Code.Page == 1 && page.StudentDoubtful)
+        doubts << (page.Student.empty() ? QStringLiteral("numer w dzienniku (nieodczytany)")
+                                        : QStringLiteral("numer w dzienniku (%1?)").arg(QString::fromStdString(page.Student)));
+    for (const TQuestionAnswer& answer : TestAnswersOf(page)) {
+        if (!answer.Doubtful)
+            continue;
+        QStringList letters;
+        for (const char letter : TestLetters(answer.TestAnswers))
+            letters << QString(QChar(letter));
+        const QString why = letters.isEmpty()     ? QStringLiteral("puste")
+                            : letters.size() > 1 ? QStringLiteral("zaznaczone %1").arg(letters.join(QStringLiteral(", ")))
+                                                 : QStringLiteral("niepewne %1").arg(letters.first());
+        doubts << QStringLiteral("pytanie %1 (%2)").arg(answer.TestQuestion + 1).arg(why);
+    }
+    return doubts;
+}
+
+// Takes every decision on the sheets as read, for a teacher who has
+// checked the pages already.
+void AcceptDoubts(TSheetCollector& sheets)
+{
+    for (auto& [id, sheet] : sheets.Sheets()) {
+        sheet.StudentDoubtful = false;
+        for (auto& [question, answer] : sheet.Questions)
+            answer.Doubtful = false;
+    }
+}
+
+// Leaves out every sheet with a decision in doubt: nothing doubtful goes
+// into the results unseen.
+void DropDoubtful(TSheetCollector& sheets)
+{
+    auto& all = sheets.Sheets();
+    for (auto sheet = all.begin(); sheet != all.end();) {
+        if (sheet->second.StudentDoubtful || !sheet->second.DoubtfulQuestions().empty())
+            sheet = all.erase(sheet);
+        else
+            ++sheet;
+    }
+}
+
 } // namespace
 
 int RunReadCommand(const QStringList& arguments)
 {
     TArguments args;
-    if (!args.Parse(arguments, {QStringLiteral("--json")}, {QStringLiteral("--class"), QStringLiteral("--csv")}))
+    if (!args.Parse(arguments, {QStringLiteral("--json"), QStringLiteral("--accept-doubtful")},
+                    {QStringLiteral("--class"), QStringLiteral("--csv")}))
         return kExitUsage;
     if (args.Words.size() < 2) {
-        Complain(QStringLiteral("użycie: testarion-scan read TEST.test SKAN... [--class LISTA.txt] "
-                                "[--csv WYNIKI.csv] [--json]"));
+        Complain(QStringLiteral("użycie: %1").arg(ReadUsage()));
         return kExitUsage;
     }
     TTest test;
@@ -72,8 +119,10 @@ int RunReadCommand(const QStringList& arguments)
 
     const std::string fingerprint = SheetFingerprint(test);
     const bool json = args.Options.count(QStringLiteral("--json")) > 0;
+    const bool acceptDoubtful = args.Options.count(QStringLiteral("--accept-doubtful")) > 0;
     TSheetCollector collector;
-    int code = kExitOk;
+    bool unread = false;
+    bool doubtful = false;
     for (const TScanPicture& picture : pictures) {
         QString reason;
         TPageReading page;
@@ -82,13 +131,23 @@ int RunReadCommand(const QStringList& arguments)
             page = ReadSheetPage(gray);
             reason = QString::fromStdString(collector.Add(page, fingerprint));
         }
+        const QString where = QStringLiteral("%1, strona %2: ").arg(picture.File).arg(picture.Page);
         if (!reason.isEmpty()) {
-            Complain(QStringLiteral("%1, strona %2: %3").arg(picture.File).arg(picture.Page).arg(reason));
-            code = kExitPages;
+            Complain(where + reason);
+            unread = true;
+        } else if (const QStringList doubts = DoubtsOf(page); !doubts.isEmpty()) {
+            Complain(where + (acceptDoubtful ? QStringLiteral("przyjęto jak odczytano: ")
+                                             : QStringLiteral("wymaga sprawdzenia: "))
+                     + doubts.join(QStringLiteral(", ")));
+            doubtful = doubtful || !acceptDoubtful;
         }
         if (json)
             std::printf("%s\n", QJsonDocument(PageJson(picture, page, reason)).toJson(QJsonDocument::Compact).constData());
     }
+    if (acceptDoubtful)
+        AcceptDoubts(collector);
+    else
+        DropDoubtful(collector);
     if (args.Options.count(QStringLiteral("--csv"))) {
         const TResultsWritten written = AppendSheetResults(test, collector, args.Options[QStringLiteral("--csv")], classList);
         for (const QString& waiting : written.Waiting)
@@ -97,8 +156,7 @@ int RunReadCommand(const QStringList& arguments)
             Complain(written.Error);
             return kExitFile;
         }
-        if (!written.Waiting.isEmpty())
-            code = kExitPages;
+        unread = unread || !written.Waiting.isEmpty();
     }
-    return code;
+    return unread ? kExitPages : doubtful ? kExitReview : kExitOk;
 }

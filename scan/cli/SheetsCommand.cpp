@@ -39,8 +39,7 @@ int RunSheetsCommand(const QStringList& arguments)
     const QString paperName = args.Options.count(QStringLiteral("--paper")) ? args.Options[QStringLiteral("--paper")] : QStringLiteral("a4");
     if (!ok || print.groups > 6 || args.Words.size() != 1 || !args.Options.count(QStringLiteral("--out"))
         || !PaperFromName(paperName.toStdString(), paper)) {
-        Complain(QStringLiteral("użycie: testarion-scan sheets TEST.test --groups 1–6 --copies K "
-                                "--paper a4|letter --out KARTY.pdf [--layout UKŁAD.json]"));
+        Complain(QStringLiteral("użycie: %1").arg(SheetsUsage()));
         return kExitUsage;
     }
     TTest test;

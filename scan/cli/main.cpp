@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     // Drawing text needs fonts, not a display.
@@ -17,6 +19,11 @@ int main(int argc, char* argv[])
         return RunSheetsCommand(arguments);
     if (command == QStringLiteral("read"))
         return RunReadCommand(arguments);
-    Complain(QStringLiteral("użycie: testarion-scan sheets … | testarion-scan read … (polecenie „%1” nieznane)").arg(command));
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h")) {
+        std::fputs(HelpText().toUtf8().constData(), stdout);
+        return kExitOk;
+    }
+    Complain(QStringLiteral("użycie: testarion-scan sheets … | testarion-scan read … | testarion-scan --help "
+                            "(polecenie „%1” nieznane)").arg(command));
     return kExitUsage;
 }
