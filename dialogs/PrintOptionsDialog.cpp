@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr QSize kClient(352, 300);
+constexpr QSize kClient(352, 340);
 constexpr int kMaxSheetCopies = 200;
 constexpr int kMaxGroups = 6;
 
@@ -54,17 +54,21 @@ PrintOptionsDialog::PrintOptionsDialog(QWidget* parent)
     cbAnswerSheets->addItems({QStringLiteral("bez kart odpowiedzi"), QStringLiteral("z kartami odpowiedzi"),
                               QStringLiteral("tylko karty odpowiedzi")});
     cbAnswerSheets->setAccessibleName(QStringLiteral("Karty odpowiedzi"));
-    layout->addWidget(cbAnswerSheets, QRect(24, 164, 230, 32));
+    layout->addWidget(cbAnswerSheets, QRect(24, 164, 304, 32));
+    // Named beside it as the number of groups is: a bare number after the
+    // sheets' choice would not say what it counts.
+    lblSheetCopies = new QLabel(QStringLiteral("Kart każdej grupy:"), this);
+    lblSheetCopies->setObjectName(QStringLiteral("lblSheetCopies"));
+    layout->addWidget(lblSheetCopies, QRect(24, 216, 0, 0));
     seSheetCopies = new QSpinBox(this);
     seSheetCopies->setObjectName(QStringLiteral("seSheetCopies"));
     seSheetCopies->setRange(1, kMaxSheetCopies);
     seSheetCopies->setAccessibleName(QStringLiteral("Liczba kart każdej grupy"));
-    seSheetCopies->setToolTip(seSheetCopies->accessibleName());
-    layout->addWidget(seSheetCopies, QRect(264, 164, 64, 32));
-    connect(cbAnswerSheets, &QComboBox::currentIndexChanged, this,
-            [this](int index) { seSheetCopies->setEnabled(index > 0); });
+    lblSheetCopies->setBuddy(seSheetCopies);
+    layout->addWidget(seSheetCopies, QRect(184, 212, 64, 32));
+    connect(cbAnswerSheets, &QComboBox::currentIndexChanged, this, &PrintOptionsDialog::cbAnswerSheetsChange);
 
-    const DialogButtons buttons = AddDialogButtons(this, layout, {16, 252}, {226, 252});
+    const DialogButtons buttons = AddDialogButtons(this, layout, {16, 292}, {226, 292});
     img1 = buttons.cancel;
     img2 = buttons.ok;
     connect(img2, &PictureButton::clicked, this, &QDialog::accept);
@@ -99,7 +103,7 @@ void PrintOptionsDialog::SetOptions(const PrintOptions& options)
     cbIncludeKey->setChecked(options.includeKey);
     cbAnswerSheets->setCurrentIndex(int(options.answerSheets));
     seSheetCopies->setValue(options.sheetCopies);
-    seSheetCopies->setEnabled(options.answerSheets != PrintOptions::Sheets::None);
+    cbAnswerSheetsChange(cbAnswerSheets->currentIndex());
     // Orders proposed for several groups, or asked for one, were chosen.
     m_ordersChosen = options.groups > 1 || options.shuffleQuestions || options.shuffleAnswers;
 }
@@ -111,6 +115,13 @@ void PrintOptionsDialog::seGroupsChange(int groups)
         cbShuffleAnswers->setChecked(true);
     }
     m_groups = groups;
+}
+
+void PrintOptionsDialog::cbAnswerSheetsChange(int index)
+{
+    const bool sheets = PrintOptions::Sheets(index) != PrintOptions::Sheets::None;
+    seSheetCopies->setEnabled(sheets);
+    lblSheetCopies->setEnabled(sheets);
 }
 
 void PrintOptionsDialog::cbShuffleClick()

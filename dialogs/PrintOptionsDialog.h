@@ -12,6 +12,7 @@
 class PictureButton;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QSpinBox;
 
 class PrintOptionsDialog : public QDialog
@@ -32,12 +33,15 @@ private:
     // several ticks both, unless the teacher has chosen them already.
     void seGroupsChange(int groups);
     void cbShuffleClick();
+    // The copies count only when sheets are printed.
+    void cbAnswerSheetsChange(int index);
 
     QSpinBox* seGroups = nullptr;
     QCheckBox* cbShuffleQuestions = nullptr;
     QCheckBox* cbShuffleAnswers = nullptr;
     QCheckBox* cbIncludeKey = nullptr;
     QComboBox* cbAnswerSheets = nullptr;
+    QLabel* lblSheetCopies = nullptr;
     QSpinBox* seSheetCopies = nullptr;
     PictureButton* img1 = nullptr;
     PictureButton* img2 = nullptr;
