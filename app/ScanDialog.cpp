@@ -27,6 +27,16 @@ QPushButton* AddButton(QWidget* parent, QLayout* layout, const char* name, const
     return button;
 }
 
+// A caption above a list, which names it for the keyboard (Alt and the
+// underlined letter) and for a screen reader.
+void AddCaption(QWidget* parent, QLayout* layout, const char* name, const QString& text, QWidget* buddy)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QLatin1String(name));
+    caption->setBuddy(buddy);
+    layout->addWidget(caption);
+}
+
 } // namespace
 
 ScanDialog::ScanDialog(const TTest& test, const QString& testPath, QWidget* parent)
@@ -59,6 +69,8 @@ ScanDialog::ScanDialog(const TTest& test, const QString& testPath, QWidget* pare
     lstFiles = new QListWidget(batch);
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setAccessibleName(QStringLiteral("Wybrane skany"));
+    AddCaption(batch, column, "lblFiles",
+               QStringLiteral("&Skany i zdjęcia kart odpowiedzi (PDF, JPEG, PNG, TIFF albo foldery z nimi):"), lstFiles);
     column->addWidget(lstFiles);
     auto* choose = new QHBoxLayout;
     connect(AddButton(batch, choose, "btnAddFiles", QStringLiteral("dodaj pliki…")), &QPushButton::clicked, this,
@@ -95,6 +107,8 @@ ScanDialog::ScanDialog(const TTest& test, const QString& testPath, QWidget* pare
     lstFailed = new QListWidget(batch);
     lstFailed->setObjectName(QStringLiteral("lstFailed"));
     lstFailed->setAccessibleName(QStringLiteral("Strony nieodczytane"));
+    AddCaption(batch, column, "lblFailed",
+               QStringLiteral("Strony &nieodczytane (wybierz stronę, by zobaczyć jej obraz):"), lstFailed);
     connect(lstFailed, &QListWidget::currentRowChanged, this, &ScanDialog::lstFailedCurrentRowChanged);
     failed->addWidget(lstFailed, 2);
     imgFailed = new QLabel(batch);
