@@ -1,12 +1,11 @@
 #include "app/ScanReview.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -14,11 +13,49 @@ namespace {
 
 constexpr int kLetterButtons = 10;
 
+// "A", "A i C", "A, B i D": printed letters as a sentence says them.
+QString LettersInWords(const std::vector<int>& positions)
+{
+    QStringList letters;
+    for (int position : positions)
+        letters << QString(QChar('A' + position));
+    if (letters.size() < 2)
+        return letters.join(QString());
+    const QString last = letters.takeLast();
+    return letters.join(QStringLiteral(", ")) + QStringLiteral(" i ") + last;
+}
+
+// What the cut-out row shows, for whoever cannot see it: which row, and
+// what is taken as marked now.
+QString RowDescription(const TReviewItem& item)
+{
+    if (item.TestQuestion < 0)
+        return item.Number.isEmpty() ? QStringLiteral("Numer w dzienniku ze skanu, nieodczytany")
+                                     : QStringLiteral("Numer w dzienniku ze skanu, odczytany jako %1").arg(item.Number);
+    const QString row = QStringLiteral("Wiersz pytania %1 testu ze skanu").arg(item.TestQuestion + 1);
+    if (item.Chosen.empty())
+        return row + QStringLiteral(", bez zaznaczonej kratki");
+    return row + (item.Chosen.size() == 1 ? QStringLiteral(", zaznaczona kratka ") : QStringLiteral(", zaznaczone kratki "))
+           + LettersInWords(item.Chosen);
+}
+
+// A button of this screen leaves Enter to the screen, where it confirms, as
+// the caption of "zatwierdź (Enter)" promises wherever the focus is.
+QPushButton* AddButton(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return button;
+}
+
 } // namespace
 
 ScanReview::ScanReview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScanReview"));
+    setAccessibleName(QStringLiteral("Przegląd wątpliwych odpowiedzi"));
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     lblWhat = new QLabel(this);
@@ -33,19 +70,15 @@ ScanReview::ScanReview(QWidget* parent) : QWidget(parent)
 
     auto* letters = new QHBoxLayout;
     for (int i = 0; i < kLetterButtons; ++i) {
-        auto* button = new QPushButton(QString(QChar('A' + i)), this);
-        button->setObjectName(QStringLiteral("btnLetter%1").arg(QChar('A' + i)));
+        auto* button = AddButton(this, letters, QStringLiteral("btnLetter%1").arg(QChar('A' + i)), QString(QChar('A' + i)));
         button->setAccessibleName(QStringLiteral("Odpowiedź %1").arg(QChar('A' + i)));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose({i}); });
-        letters->addWidget(button);
         btnLetters.push_back(button);
     }
-    btnNone = new QPushButton(QStringLiteral("brak odpowiedzi"), this);
-    btnNone->setObjectName(QStringLiteral("btnNone"));
+    btnNone = AddButton(this, letters, QStringLiteral("btnNone"), QStringLiteral("brak odpowiedzi"));
     btnNone->setCheckable(true);
     connect(btnNone, &QPushButton::clicked, this, [this] { Choose({}); });
-    letters->addWidget(btnNone);
     edtNumber = new QLineEdit(this);
     edtNumber->setObjectName(QStringLiteral("edtNumber"));
     edtNumber->setAccessibleName(QStringLiteral("Numer w dzienniku"));
@@ -53,20 +86,19 @@ ScanReview::ScanReview(QWidget* parent) : QWidget(parent)
     letters->addWidget(edtNumber);
     layout->addLayout(letters);
 
+    lblKeys = new QLabel(this);
+    lblKeys->setObjectName(QStringLiteral("lblKeys"));
+    lblKeys->setWordWrap(true);
+    layout->addWidget(lblKeys);
+
     auto* moves = new QHBoxLayout;
-    auto* previous = new QPushButton(QStringLiteral("← poprzednie"), this);
-    previous->setObjectName(QStringLiteral("btnPrevious"));
-    connect(previous, &QPushButton::clicked, this, [this] { cmdMove(-1); });
-    auto* next = new QPushButton(QStringLiteral("następne →"), this);
-    next->setObjectName(QStringLiteral("btnNext"));
-    connect(next, &QPushButton::clicked, this, [this] { cmdMove(1); });
-    btnConfirm = new QPushButton(QStringLiteral("zatwierdź (Enter)"), this);
-    btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
-    connect(btnConfirm, &QPushButton::clicked, this, &ScanReview::cmdConfirm);
-    moves->addWidget(previous);
-    moves->addWidget(next);
+    connect(AddButton(this, moves, QStringLiteral("btnPrevious"), QStringLiteral("← poprzednie")),
+            &QPushButton::clicked, this, [this] { cmdMove(-1); });
+    connect(AddButton(this, moves, QStringLiteral("btnNext"), QStringLiteral("następne →")), &QPushButton::clicked,
+            this, [this] { cmdMove(1); });
     moves->addStretch();
-    moves->addWidget(btnConfirm);
+    btnConfirm = AddButton(this, moves, QStringLiteral("btnConfirm"), QStringLiteral("zatwierdź (Enter)"));
+    connect(btnConfirm, &QPushButton::clicked, this, &ScanReview::cmdConfirm);
     layout->addLayout(moves);
 }
 
@@ -92,6 +124,11 @@ void ScanReview::Show(int index)
                          .arg(item.Done ? QStringLiteral(" (zatwierdzone)") : QString()));
     imgRow->setPixmap(QPixmap::fromImage(item.Picture.scaledToHeight(
         std::min(220, std::max(60, item.Picture.height() * 3)), Qt::SmoothTransformation)));
+    imgRow->setAccessibleDescription(RowDescription(item));
+    lblKeys->setText(number ? QStringLiteral("Wpisz dwie cyfry numeru. Enter – zatwierdź i dalej.")
+                            : QStringLiteral("Klawisze: A–%1 – odpowiedź, spacja – brak odpowiedzi, Enter – zatwierdź "
+                                             "i dalej, strzałki w lewo i w prawo – poprzednie i następne.")
+                                  .arg(QChar('A' + std::max(item.Letters, 1) - 1)));
     for (int i = 0; i < kLetterButtons; ++i) {
         btnLetters[size_t(i)]->setVisible(!number && i < item.Letters);
         btnLetters[size_t(i)]->setChecked(std::count(item.Chosen.begin(), item.Chosen.end(), i) > 0);

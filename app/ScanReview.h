@@ -50,6 +50,7 @@ private:
     int m_current = 0;
     QLabel* lblWhat;
     QLabel* imgRow;
+    QLabel* lblKeys;
     std::vector<QPushButton*> btnLetters;
     QPushButton* btnNone;
     QLineEdit* edtNumber;

@@ -5,11 +5,14 @@
 #include "app/ScanDialog.h"
 #include "scan/SheetCode.h"
 
+#include <QAccessible>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <opencv2/imgcodecs.hpp>
@@ -21,6 +24,7 @@ class tst_ScanDialog : public QObject
 private slots:
     void readReviewAndSave();
     void cancelStopsTheBatch();
+    void reviewByKeyboardAndScreenReader();
 };
 
 void tst_ScanDialog::readReviewAndSave()
@@ -133,6 +137,64 @@ void tst_ScanDialog::cancelStopsTheBatch()
     QTRY_VERIFY_WITH_TIMEOUT(read->isEnabled(), 60000);
     QVERIFY(dialog.findChild<QProgressBar*>(QStringLiteral("prbRead"))->value() < kPages);
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblState"))->text().contains(QStringLiteral("Przerwano")));
+}
+
+// The review as a keyboard and a screen reader meet it: keys go to
+// whatever has the focus, Enter confirms even on a focused button, every
+// control has a name, and the cut-out row says what is taken as marked.
+void tst_ScanDialog::reviewByKeyboardAndScreenReader()
+{
+    QImage row(300, 40, QImage::Format_Grayscale8);
+    row.fill(Qt::white);
+    std::vector<TReviewItem> items(3);
+    items[0] = {"K-A-1", 6, row, 3, {0, 1, 2}, {}, {}, false};
+    items[1] = {"K-A-1", 8, row, 4, {3, 2, 1, 0}, {0, 2}, {}, false};
+    items[2] = {"K-A-1", -1, row, 0, {}, {}, QStringLiteral("0"), false};
+    // In a dialog, as in the scan window: there a focused button would take Enter for itself.
+    QDialog dialog;
+    auto* screen = new ScanReview(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(screen);
+    QSignalSpy finished(screen, &ScanReview::finished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    screen->SetItems(&items);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto description = [&] {
+        return QAccessible::queryAccessibleInterface(screen->findChild<QLabel*>(QStringLiteral("imgRow")))
+            ->text(QAccessible::Description);
+    };
+
+    for (QWidget* control : screen->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus || control->objectName() == "imgRow"))
+            continue;
+        QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(control->objectName()));
+    }
+    QCOMPARE(description(), QStringLiteral("Wiersz pytania 7 testu ze skanu, bez zaznaczonej kratki"));
+    QVERIFY(screen->findChild<QLabel*>(QStringLiteral("lblKeys"))->text().contains(QStringLiteral("A–C")));
+    press(Qt::Key_B);
+    QCOMPARE(items[0].Chosen, std::vector<int>{1});
+    QCOMPARE(description(), QStringLiteral("Wiersz pytania 7 testu ze skanu, zaznaczona kratka B"));
+    auto* letterB = screen->findChild<QPushButton*>(QStringLiteral("btnLetterB"));
+    QVERIFY(QAccessible::queryAccessibleInterface(letterB)->state().checked);
+    press(Qt::Key_Return);
+    QVERIFY(items[0].Done);
+
+    QCOMPARE(description(), QStringLiteral("Wiersz pytania 9 testu ze skanu, zaznaczone kratki A i C"));
+    // Tab onto a letter, then Enter: the row is confirmed as it stands.
+    press(Qt::Key_Tab);
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    press(Qt::Key_Return);
+    QVERIFY(items[1].Done);
+    QCOMPARE(items[1].Chosen, (std::vector<int>{0, 2}));
+
+    // The number: typed into its field, which has the focus.
+    QCOMPARE(description(), QStringLiteral("Numer w dzienniku ze skanu, odczytany jako 0"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtNumber"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    press(Qt::Key_Return);
+    QCOMPARE(items[2].Number, QStringLiteral("07"));
+    QCOMPARE(finished.count(), 1);
 }
 
 QTEST_MAIN(tst_ScanDialog)
