@@ -1,5 +1,6 @@
 #include "app/ScanDialog.h"
 
+#include "app/Prompts.h"
 #include "app/ScanJob.h"
 #include "model/ResultsCsv.h"
 #include "scan/SheetCode.h"
@@ -129,11 +130,7 @@ ScanDialog::ScanDialog(const TTest& test, const QString& testPath, QWidget* pare
     stkPages->addWidget(batch);
 
     scrReview = new ScanReview(stkPages);
-    connect(scrReview, &ScanReview::finished, this, [this] {
-        ApplyReview();
-        stkPages->setCurrentIndex(0);
-        ShowState();
-    });
+    connect(scrReview, &ScanReview::finished, this, &ScanDialog::cmdBackToBatch);
     stkPages->addWidget(scrReview);
     resize(820, 600);
     ShowState();
@@ -192,6 +189,7 @@ void ScanDialog::jobPageRead(int index, const std::shared_ptr<TScannedPage>& pag
         m_failed.push_back(page);
         return;
     }
+    m_unsaved = true;
     const std::string id = SheetId(page->Reading.Code);
     for (size_t row = 0; row < page->RowPictures.size(); ++row) {
         if (page->RowPictures[row].isNull())
@@ -231,6 +229,27 @@ void ScanDialog::lstFailedCurrentRowChanged(int row)
                                : QPixmap());
 }
 
+void ScanDialog::cmdBackToBatch()
+{
+    ApplyReview();
+    m_unsaved = true;
+    stkPages->setCurrentIndex(0);
+    ShowState();
+}
+
+void ScanDialog::reject()
+{
+    if (stkPages->currentWidget() == scrReview) {
+        cmdBackToBatch();
+        return;
+    }
+    if (m_unsaved
+        && !Prompts::Current().Confirm(this, QStringLiteral("Wyniki odczytanych kart nie zostały zapisane. "
+                                                            "Zamknąć okno bez zapisywania?")))
+        return;
+    QDialog::reject();
+}
+
 void ScanDialog::cmdReview()
 {
     scrReview->SetItems(&m_review);
@@ -266,6 +285,7 @@ void ScanDialog::ApplyReview()
 void ScanDialog::cmdSave()
 {
     const TResultsWritten written = AppendSheetResults(m_test, m_sheets, m_resultsPath, m_classList);
+    m_unsaved = !written.Error.isEmpty();
     QString text = QStringLiteral("Zapisano wyników: %1 (plik „%2”).").arg(written.Written).arg(QFileInfo(m_resultsPath).fileName());
     if (!written.Error.isEmpty())
         text += QLatin1Char(' ') + written.Error;

@@ -36,11 +36,16 @@ public:
 
     QString ResultsPath() const { return m_resultsPath; }
 
+    // Escape on the review goes back to the batch, keeping what was
+    // decided; closing with sheets read and not saved asks first.
+    void reject() override;
+
 private:
     void AddPaths(const QStringList& paths);
     void cmdRead();
     void cmdCancel();
     void cmdReview();
+    void cmdBackToBatch();
     void cmdSave();
     void jobPageRead(int index, const std::shared_ptr<TScannedPage>& page);
     void jobFinished(bool cancelled);
@@ -58,6 +63,7 @@ private:
     std::vector<std::shared_ptr<TScannedPage>> m_failed;
     std::vector<TReviewItem> m_review;
     int m_pagesRead = 0;
+    bool m_unsaved = false;  // sheets read or decided since the last save
 
     QStackedWidget* stkPages;
     QListWidget* lstFiles;

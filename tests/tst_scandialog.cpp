@@ -1,6 +1,8 @@
 // "Sprawdź karty odpowiedzi" through its window: scans chosen, read with a
 // progress bar, a page that cannot be read listed with its picture, a
-// doubtful row decided with the keyboard, and the results appended.
+// doubtful row decided with the keyboard, the results appended, and no
+// read batch closed unsaved without a question.
+#include "FakePrompts.h"
 #include "SheetSimulator.h"
 #include "app/ScanDialog.h"
 #include "scan/SheetCode.h"
@@ -82,10 +84,22 @@ void tst_ScanDialog::readReviewAndSave()
     failed->setCurrentRow(0);
     QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("imgFailed"))->pixmap().isNull());
 
+    // Closing before the results are saved asks; "no" keeps the window.
+    FakePrompts prompts;
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QCOMPARE(prompts.questions.size(), 1);
+    QVERIFY(dialog.isVisible());
+
     QCOMPARE(review->text(), QStringLiteral("przejrzyj wątpliwe (1)"));
     QTest::mouseClick(review, Qt::LeftButton);
     auto* pages = dialog.findChild<QStackedWidget*>(QStringLiteral("stkPages"));
     auto* screen = dialog.findChild<ScanReview*>(QStringLiteral("ScanReview"));
+    QCOMPARE(pages->currentWidget(), screen);
+    // Escape leaves the review for the batch, not the window.
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(review, Qt::LeftButton);
     QCOMPARE(pages->currentWidget(), screen);
     QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("imgRow"))->pixmap().isNull());
     QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnLetterA"))->isChecked());
@@ -110,6 +124,10 @@ void tst_ScanDialog::readReviewAndSave()
     results.seek(0);
     QCOMPARE(results.readAll().split('\n').size(), 3);
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblState"))->text().contains(QStringLiteral("już jest w pliku wyników")));
+    // Saved: the window closes without a question.
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    QCOMPARE(prompts.questions.size(), 1);
+    QVERIFY(!dialog.isVisible());
 }
 
 // "przerwij" stops after the page being read; the window is usable again.
