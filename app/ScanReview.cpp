@@ -125,6 +125,9 @@ void ScanReview::Show(int index)
     imgRow->setPixmap(QPixmap::fromImage(item.Picture.scaledToHeight(
         std::min(220, std::max(60, item.Picture.height() * 3)), Qt::SmoothTransformation)));
     imgRow->setAccessibleDescription(RowDescription(item));
+    // The screen itself has the focus while the keys decide: a screen reader
+    // says which row it is and what is marked as the row changes.
+    setAccessibleDescription(lblWhat->text() + QStringLiteral(". ") + RowDescription(item));
     lblKeys->setText(number ? QStringLiteral("Wpisz dwie cyfry numeru. Enter – zatwierdź i dalej.")
                             : QStringLiteral("Klawisze: A–%1 – odpowiedź, spacja – brak odpowiedzi, Enter – zatwierdź "
                                              "i dalej, strzałki w lewo i w prawo – poprzednie i następne.")
