@@ -71,7 +71,8 @@ ScanDialog::ScanDialog(const TTest& test, const QString& testPath, QWidget* pare
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setAccessibleName(QStringLiteral("Wybrane skany"));
     AddCaption(batch, column, "lblFiles",
-               QStringLiteral("&Skany i zdjęcia kart odpowiedzi (PDF, JPEG, PNG, TIFF albo foldery z nimi):"), lstFiles);
+               QStringLiteral("&Skany i zdjęcia kart odpowiedzi (PDF, JPEG, PNG, TIFF albo foldery z nimi):"),
+               lstFiles);
     column->addWidget(lstFiles);
     auto* choose = new QHBoxLayout;
     connect(AddButton(batch, choose, "btnAddFiles", QStringLiteral("dodaj pliki…")), &QPushButton::clicked, this,

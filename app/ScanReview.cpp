@@ -35,7 +35,8 @@ QString RowDescription(const TReviewItem& item)
     const QString row = QStringLiteral("Wiersz pytania %1 testu ze skanu").arg(item.TestQuestion + 1);
     if (item.Chosen.empty())
         return row + QStringLiteral(", bez zaznaczonej kratki");
-    return row + (item.Chosen.size() == 1 ? QStringLiteral(", zaznaczona kratka ") : QStringLiteral(", zaznaczone kratki "))
+    return row
+           + (item.Chosen.size() == 1 ? QStringLiteral(", zaznaczona kratka ") : QStringLiteral(", zaznaczone kratki "))
            + LettersInWords(item.Chosen);
 }
 
@@ -70,8 +71,9 @@ ScanReview::ScanReview(QWidget* parent) : QWidget(parent)
 
     auto* letters = new QHBoxLayout;
     for (int i = 0; i < kLetterButtons; ++i) {
-        auto* button = AddButton(this, letters, QStringLiteral("btnLetter%1").arg(QChar('A' + i)), QString(QChar('A' + i)));
-        button->setAccessibleName(QStringLiteral("Odpowiedź %1").arg(QChar('A' + i)));
+        const QChar letter('A' + i);
+        auto* button = AddButton(this, letters, QStringLiteral("btnLetter%1").arg(letter), QString(letter));
+        button->setAccessibleName(QStringLiteral("Odpowiedź %1").arg(letter));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, i] { Choose({i}); });
         btnLetters.push_back(button);

@@ -171,7 +171,8 @@ void tst_ScanCli::printReadAndRecord()
     // The teacher has looked: the doubtful sheet is written as read, question 1 unanswered.
     const TRun accepted = Run(read + QStringList{"--accept-doubtful"});
     QCOMPARE(accepted.Code, 3);  // the certain sheet is in the file already
-    QVERIFY2(accepted.Err.contains(QStringLiteral("przyjęto jak odczytano: pytanie 1 (puste)")), qPrintable(accepted.Err));
+    QVERIFY2(accepted.Err.contains(QStringLiteral("przyjęto jak odczytano: pytanie 1 (puste)")),
+             qPrintable(accepted.Err));
     QVERIFY(!accepted.Err.contains(QStringLiteral("wymaga sprawdzenia")));
     const QList<QByteArray> after = ReadAll(Path("wyniki.csv")).split('\n');
     QCOMPARE(after.size(), 4);

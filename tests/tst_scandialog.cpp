@@ -201,7 +201,8 @@ void tst_ScanDialog::reviewByKeyboardAndScreenReader()
     QCOMPARE(description(), QStringLiteral("Wiersz pytania 9 testu ze skanu, zaznaczone kratki A i C"));
     // The focused screen says the same, after which of the rows this is.
     QCOMPARE(QAccessible::queryAccessibleInterface(screen)->text(QAccessible::Description),
-             QStringLiteral("2 z 3 – karta K-A-1: pytanie 9 testu. Wiersz pytania 9 testu ze skanu, zaznaczone kratki A i C"));
+             QStringLiteral("2 z 3 – karta K-A-1: pytanie 9 testu. "
+                            "Wiersz pytania 9 testu ze skanu, zaznaczone kratki A i C"));
     // Tab onto a letter, then Enter: the row is confirmed as it stands.
     press(Qt::Key_Tab);
     QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));

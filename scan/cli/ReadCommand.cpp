@@ -45,18 +45,21 @@ QJsonObject PageJson(const TScanPicture& picture, const TPageReading& page, cons
 QStringList DoubtsOf(const TPageReading& page)
 {
     QStringList doubts;
-    if (page.Code.Page == 1 && page.StudentDoubtful)
-        doubts << (page.Student.empty() ? QStringLiteral("numer w dzienniku (nieodczytany)")
-                                        : QStringLiteral("numer w dzienniku (%1?)").arg(QString::fromStdString(page.Student)));
+    if (page.Code.Page == 1 && page.StudentDoubtful) {
+        const QString student = QString::fromStdString(page.Student);
+        doubts << (student.isEmpty() ? QStringLiteral("numer w dzienniku (nieodczytany)")
+                                     : QStringLiteral("numer w dzienniku (%1?)").arg(student));
+    }
     for (const TQuestionAnswer& answer : TestAnswersOf(page)) {
         if (!answer.Doubtful)
             continue;
         QStringList letters;
         for (const char letter : TestLetters(answer.TestAnswers))
             letters << QString(QChar(letter));
+        const QString list = letters.join(QStringLiteral(", "));
         const QString why = letters.isEmpty()     ? QStringLiteral("puste")
-                            : letters.size() > 1 ? QStringLiteral("zaznaczone %1").arg(letters.join(QStringLiteral(", ")))
-                                                 : QStringLiteral("niepewne %1").arg(letters.first());
+                            : letters.size() > 1 ? QStringLiteral("zaznaczone %1").arg(list)
+                                                 : QStringLiteral("niepewne %1").arg(list);
         doubts << QStringLiteral("pytanie %1 (%2)").arg(answer.TestQuestion + 1).arg(why);
     }
     return doubts;
