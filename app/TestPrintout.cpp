@@ -203,7 +203,7 @@ namespace {
 
 // Paints the pages of one print job one after another: HTML documents laid
 // out on pages of their own, and answer sheets drawn as they are read.
-// Page ranges count the sheets of paper across the whole job.
+// Page ranges count the pages across the whole job.
 class JobPainter
 {
 public:
@@ -215,8 +215,12 @@ public:
     void PaintSheets(const std::vector<TSheetPage>& pages, const TSheetTexts& texts);
 
 private:
-    // Counts the next sheet of paper; false when the page ranges leave it out.
+    // Counts the next page; false when the page ranges leave it out.
     bool NextPage();
+    // On paper printed on both sides, what follows starts on the front of a
+    // new sheet of paper: a group's test never shares paper with its answer
+    // sheet, nor one student's answer sheet with the next one's.
+    void StartOnFront();
 
     QPrinter* m_printer;
     QPainter m_painter;
@@ -224,7 +228,7 @@ private:
     QRectF m_body;
     QRectF m_footer;
     QPageRanges m_ranges;
-    int m_sheet = 0;
+    int m_page = 0;
     bool m_first = true;
 };
 
@@ -251,8 +255,8 @@ JobPainter::JobPainter(QPrinter* printer)
 
 bool JobPainter::NextPage()
 {
-    ++m_sheet;
-    if (!m_ranges.isEmpty() && !m_ranges.contains(m_sheet))
+    ++m_page;
+    if (!m_ranges.isEmpty() && !m_ranges.contains(m_page))
         return false;
     if (!m_first)
         m_printer->newPage();
@@ -260,8 +264,17 @@ bool JobPainter::NextPage()
     return true;
 }
 
+void JobPainter::StartOnFront()
+{
+    const QPrinter::DuplexMode duplex = m_printer->duplex();
+    const bool twoSided = duplex == QPrinter::DuplexLongSide || duplex == QPrinter::DuplexShortSide;
+    if (twoSided && m_page % 2 == 1)
+        NextPage();  // left blank
+}
+
 void JobPainter::PaintDocument(const QString& html)
 {
+    StartOnFront();
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&m_layoutDevice);
     document.setUseDesignMetrics(true);
@@ -307,6 +320,8 @@ void JobPainter::PaintSheets(const std::vector<TSheetPage>& pages, const TSheetT
     // everything is.
     const QPointF corner = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).topLeft();
     for (const TSheetPage& page : pages) {
+        if (page.Page == 1)
+            StartOnFront();
         if (!NextPage())
             continue;
         m_painter.save();

@@ -323,27 +323,33 @@ void tst_PrintGroups::answerSheetsShareTheTestsPrint_data()
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("paper");
-    for (const PrintOptions::Sheets sheets : {PrintOptions::Sheets::WithTest, PrintOptions::Sheets::Only})
+    QTest::addColumn<bool>("twoSided");
+    for (const PrintOptions::Sheets sheets : {PrintOptions::Sheets::WithTest, PrintOptions::Sheets::Only}) {
+        const char* mode = sheets == PrintOptions::Sheets::WithTest ? "with the test" : "sheets only";
         for (int groups = 1; groups <= 3; ++groups)
             for (int copies = 1; copies <= 2; ++copies) {
                 // Letter for the two-group rows, so that both papers go through.
                 const QPageSize::PageSizeId paper = groups == 2 ? QPageSize::Letter : QPageSize::A4;
-                QTest::addRow("%s, %d groups, %d copies, %s",
-                              sheets == PrintOptions::Sheets::WithTest ? "with the test" : "sheets only", groups,
-                              copies, groups == 2 ? "Letter" : "A4")
-                    << int(sheets) << groups << copies << int(paper);
+                QTest::addRow("%s, %d groups, %d copies, %s", mode, groups, copies, groups == 2 ? "Letter" : "A4")
+                    << int(sheets) << groups << copies << int(paper) << false;
             }
+        QTest::addRow("%s, 2 groups, 2 copies, A4, two-sided", mode) << int(sheets) << 2 << 2 << int(QPageSize::A4)
+                                                                     << true;
+    }
 }
 
 // One preview, one print: each group's test followed by that group's answer
 // sheets (or the sheets alone, copy by copy), then the keys. Every sheet
 // carries the order of the test it follows, laid out for the printer's paper.
+// Printed on both sides, each test and each sheet starts on a sheet of paper
+// of its own.
 void tst_PrintGroups::answerSheetsShareTheTestsPrint()
 {
     QFETCH(int, sheets);
     QFETCH(int, groups);
     QFETCH(int, copies);
     QFETCH(int, paper);
+    QFETCH(bool, twoSided);
     const PrintOptions options = ChosenInDialog(groups, PrintOptions::Sheets(sheets), copies);
     QCOMPARE(options.answerSheets, PrintOptions::Sheets(sheets));
     QCOMPARE(options.sheetCopies, copies);
@@ -351,11 +357,14 @@ void tst_PrintGroups::answerSheetsShareTheTestsPrint()
     m_window->click("imgDrukujTest");
     QCOMPARE(m_window->prompts.printRenders.size(), 1);
 
-    const QStringList pages = PrintedText(m_window->prompts.printRender, m_window->dir.path(),
-                                          QPageSize::PageSizeId(paper))
-                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    // Every page ends in a form feed, a blank one too.
+    QStringList pages = PrintedText(m_window->prompts.printRender, m_window->dir.path(),
+                                    QPageSize::PageSizeId(paper), twoSided)
+                            .split(QLatin1Char('\f'));
+    pages.removeLast();
 
-    // What each page is: "T" a test, "S" a sheet (with its copy), "K" a key; and its group.
+    // What each page is: "T" a test, "S" a sheet (with its copy), "K" a key,
+    // and its group; "-" a blank page.
     const QRegularExpression sheetHeader(QStringLiteral("Karta odpowiedzi \u2013 grupa ([A-F]).*Karta nr (\\d+)"));
     const QRegularExpression groupFooter(QStringLiteral("Grupa ([A-F]) \u2013 Strona"));
     QStringList printed;
@@ -370,24 +379,32 @@ void tst_PrintGroups::answerSheetsShareTheTestsPrint()
             printed << QStringLiteral("K") + group;
         else if (text.contains(QStringLiteral("Pytanie nr")))
             printed << QStringLiteral("T") + group;
+        else if (text.isEmpty())
+            printed << QStringLiteral("-");
         else
             printed << text;
     }
     const auto letter = [](int group) { return QString(QChar(u'A' + group)); };
+    // Every test, sheet and key here is one page long.
     QStringList expected;
+    const auto add = [&](const QString& page) {
+        if (twoSided && expected.size() % 2 == 1)
+            expected << QStringLiteral("-");
+        expected << page;
+    };
     if (options.answerSheets == PrintOptions::Sheets::WithTest) {
         for (int group = 0; group < groups; ++group) {
-            expected << QStringLiteral("T") + letter(group);
+            add(QStringLiteral("T") + letter(group));
             for (int copy = 1; copy <= copies; ++copy)
-                expected << QStringLiteral("S%1%2").arg(letter(group)).arg(copy);
+                add(QStringLiteral("S%1%2").arg(letter(group)).arg(copy));
         }
     } else {
         for (int copy = 1; copy <= copies; ++copy)
             for (int group = 0; group < groups; ++group)
-                expected << QStringLiteral("S%1%2").arg(letter(group)).arg(copy);
+                add(QStringLiteral("S%1%2").arg(letter(group)).arg(copy));
     }
     for (int group = 0; group < groups; ++group)
-        expected << QStringLiteral("K") + letter(group);
+        add(QStringLiteral("K") + letter(group));
     QCOMPARE(printed, expected);
 
     // The code of every sheet holds the order of its group as printed.

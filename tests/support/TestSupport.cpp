@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QPrintEngine>
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -60,12 +61,61 @@ void ClickChild(QWidget* root, const char* objectName)
     QTest::mouseClick(child, Qt::LeftButton);
 }
 
+namespace {
+
+// A printer that prints on both sides, as one chosen in the print dialog
+// does, into a PDF file: a PDF printer's engines, save that it answers
+// "long side" when asked for its sides (a PDF file itself has none).
+class TwoSidedEngine : public QPrintEngine
+{
+public:
+    explicit TwoSidedEngine(QPrintEngine* pdf) : m_pdf(pdf) {}
+    void setProperty(PrintEnginePropertyKey key, const QVariant& value) override { m_pdf->setProperty(key, value); }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        return key == PPK_Duplex ? QVariant(int(QPrinter::DuplexLongSide)) : m_pdf->property(key);
+    }
+    bool newPage() override { return m_pdf->newPage(); }
+    bool abort() override { return m_pdf->abort(); }
+    int metric(QPaintDevice::PaintDeviceMetric metric) const override { return m_pdf->metric(metric); }
+    QPrinter::PrinterState printerState() const override { return m_pdf->printerState(); }
+
+private:
+    QPrintEngine* m_pdf;
+};
+
+class TwoSidedPrinter : public QPrinter
+{
+public:
+    explicit TwoSidedPrinter(const QString& pdf) : QPrinter(QPrinter::HighResolution), m_engine(PdfPrinter(pdf))
+    {
+        setEngines(&m_engine, m_pdf.paintEngine());
+    }
+
+private:
+    QPrintEngine* PdfPrinter(const QString& pdf)
+    {
+        m_pdf.setOutputFormat(QPrinter::PdfFormat);
+        m_pdf.setOutputFileName(pdf);
+        return m_pdf.printEngine();
+    }
+
+    QPrinter m_pdf{QPrinter::HighResolution};
+    TwoSidedEngine m_engine;
+};
+
+} // namespace
+
 QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder,
-                    QPageSize::PageSizeId paper)
+                    QPageSize::PageSizeId paper, bool twoSided)
 {
     const QString pdf = QDir(folder).filePath(QStringLiteral("wydruk.pdf"));
     QFile::remove(pdf);
-    {
+    if (twoSided) {
+        TwoSidedPrinter printer(pdf);
+        printer.setPageSize(QPageSize(paper));
+        render(&printer);
+    } else {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);

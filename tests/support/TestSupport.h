@@ -28,7 +28,7 @@ void TypeText(QWidget* widget, const QString& text);
 void ClickChild(QWidget* root, const char* objectName);
 
 // The text of what `render` prints on `paper`, through a PDF file in
-// `folder` ("wydruk.pdf", left there) and pdftotext; pages are separated by
-// form feeds.
+// `folder` ("wydruk.pdf", left there) and pdftotext; every page ends in a
+// form feed. `twoSided`: the printer says it prints on both sides.
 QString PrintedText(const std::function<void(QPrinter*)>& render, const QString& folder,
-                    QPageSize::PageSizeId paper = QPageSize::A4);
+                    QPageSize::PageSizeId paper = QPageSize::A4, bool twoSided = false);
