@@ -1,7 +1,7 @@
 #include "GradeScaleEditor.h"
 
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "QuestionListModel.h"
 
 #include "TestDocument.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QMimeData>
 

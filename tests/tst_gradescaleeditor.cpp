@@ -6,7 +6,7 @@
 
 #include "app/GradeScaleEditor.h"
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QCheckBox>
 #include <QComboBox>

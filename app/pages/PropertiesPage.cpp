@@ -6,14 +6,14 @@
 
 #include "app/TForm1.h"
 
+#include "app/CharsetWarning.h"
 #include "app/GradeScaleEditor.h"
 #include "app/TestDocument.h"
 #include "app/TestFiles.h"
 #include "model/GradeScale.h"
 
+#include "text/Cp1250.h"
 #include "ui/AnchorLayout.h"
-#include "ui/CharsetWarning.h"
-#include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
 #include "ui/LooseSpinBox.h"
@@ -49,20 +49,11 @@ QString ThresholdExplanation(int threshold)
         .arg(QString::number(qint64(threshold) - 1), QString::number(threshold));
 }
 
-// The description is a single line of the file: each CR LF becomes one space.
-std::string JoinLines(const std::string& text)
+// The description is a single line of the file: each line break typed into
+// the memo becomes one space.
+std::string DescriptionIn(const QPlainTextEdit* memo)
 {
-    std::string joined;
-    joined.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            joined += ' ';
-            ++i;
-        } else {
-            joined += text[i];
-        }
-    }
-    return joined;
+    return ToCp1250(MemoText(memo).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 } // namespace
@@ -152,7 +143,7 @@ void TForm1::BuildPropertiesPage()
             PutText(edtTestTitle, title);
     });
     connect(m_document, &TestDocument::descriptionChanged, this, [this] {
-        if (JoinLines(ToCp1250(MemoText(mmoTestDescription))) != CurrentTest()->Description)
+        if (DescriptionIn(mmoTestDescription) != CurrentTest()->Description)
             PutText(mmoTestDescription, FromCp1250(CurrentTest()->Description));
     });
     connect(m_document, &TestDocument::rangesChanged, this, [this] {
@@ -265,7 +256,7 @@ void TForm1::edtTestTitleChange()
 
 void TForm1::mmoTestDescriptionChange()
 {
-    m_document->SetDescription(JoinLines(ToCp1250(MemoText(mmoTestDescription))));
+    m_document->SetDescription(DescriptionIn(mmoTestDescription));
 }
 
 void TForm1::se1Change(int value)

@@ -5,15 +5,15 @@
 
 #include "app/TForm1.h"
 
+#include "app/CharsetWarning.h"
 #include "app/Guarded.h"
 #include "app/Prompts.h"
 #include "app/QuestionListModel.h"
 #include "app/TestDocument.h"
+#include "text/Cp1250.h"
 #include "ui/AnchorLayout.h"
 #include "ui/AnswersEditor.h"
-#include "ui/CharsetWarning.h"
 #include "ui/FadingNote.h"
-#include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
 #include "ui/Memo.h"
