@@ -153,10 +153,12 @@ void TForm1::BuildPropertiesPage()
         ShowGradeScale(false);
     });
     connect(m_document, &TestDocument::fontSizeChanged, this, &TForm1::ShowFontSize);
-    // The most points a scale in points must reach follow the questions.
-    connect(m_document, &TestDocument::questionChanged, this, [this] { ShowGradeScale(true); });
-    connect(m_document, &TestDocument::questionsInserted, this, [this] { ShowGradeScale(true); });
-    connect(m_document, &TestDocument::questionsRemoved, this, [this] { ShowGradeScale(true); });
+    // The most points a scale in points must reach follow the questions;
+    // the rows stay as they are, so that a change elsewhere (an undo, say)
+    // never takes a row the teacher is still typing.
+    connect(m_document, &TestDocument::questionChanged, gradeScale, &GradeScaleEditor::recheck);
+    connect(m_document, &TestDocument::questionsInserted, gradeScale, &GradeScaleEditor::recheck);
+    connect(m_document, &TestDocument::questionsRemoved, gradeScale, &GradeScaleEditor::recheck);
 }
 
 void TForm1::BuildFontSizeAndGradeScale()
@@ -176,8 +178,9 @@ void TForm1::BuildFontSizeAndGradeScale()
 
     auto* fontRow = new QHBoxLayout;
     auto* lblFontSize = new QLabel(QStringLiteral("Rozmiar czcionki w teście:"), more);
+    // In the page's own font, as every heading of the page and the grade
+    // scale's "Skala ocen:" below it.
     lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
-    lblFontSize->setFont(DesignFont(13, true));
     seFontSize = new QSpinBox(more);
     seFontSize->setObjectName(QStringLiteral("seFontSize"));
     seFontSize->setAccessibleName(QStringLiteral("Rozmiar czcionki w teście"));
@@ -191,6 +194,10 @@ void TForm1::BuildFontSizeAndGradeScale()
 
     gradeScale = new GradeScaleEditor(more);
     gradeScale->setMinimumHeight(kGradeScaleHeight);
+    gradeScale->setMaximumPoints([this] {
+        const TTest* test = CurrentTest();
+        return test ? MaximumPoints(*test) : int64_t(0);
+    });
     connect(gradeScale, &GradeScaleEditor::scaleEdited, this, &TForm1::gradeScaleEdited);
     column->addWidget(gradeScale, 1);
     scroll->setWidget(more);
@@ -211,7 +218,7 @@ void TForm1::ShowGradeScale(bool always)
     const std::vector<TScoreRange> ranges = ScoreRangesOf(*test);
     if (!always && test->Percentage == gradeScale->percentage() && SameRanges(ranges, gradeScale->ranges()))
         return;
-    gradeScale->setScale(ranges, test->Percentage, MaximumPoints(*test));
+    gradeScale->setScale(ranges, test->Percentage);
 }
 
 void TForm1::seFontSizeChange(int value)
