@@ -242,9 +242,12 @@ void TForm1::BuildQuestionsPage()
     addAction("actDuplicate", QStringLiteral("Powiel pytanie"), QKeySequence(Qt::CTRL | Qt::Key_D),
               [this] { cmdDuplicateQuestion(); });
     lstQuestions->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Dragged within the list, a question moves (see QuestionListModel).
+    // Dragged within the list, a question moves. The model takes its own
+    // drags only (see QuestionListModel), so the list does not ask the
+    // platform whether it started the drag itself, as an internal move
+    // would.
     lstQuestions->setDragEnabled(true);
-    lstQuestions->setDragDropMode(QAbstractItemView::InternalMove);
+    lstQuestions->setDragDropMode(QAbstractItemView::DragDrop);
     lstQuestions->setDefaultDropAction(Qt::MoveAction);
 }
 
