@@ -45,6 +45,7 @@ private slots:
     void pointsMustReachTheTestsMaximum();
     void rowsAreAddedAndRemoved();
     void rowBeingTypedOutlivesAChangeOfQuestions();
+    void percentScaleNeverCountsThePoints();
 
 private:
     // Types `text` into a cell as a user does: F2, select all, type, Enter.
@@ -57,6 +58,7 @@ private:
     QLabel* m_problems = nullptr;
     QList<std::pair<Rows, bool>> m_handedOn;
     int64_t m_points = 0;
+    int m_pointsAsked = 0;
 };
 
 void tst_GradeScaleEditor::init()
@@ -76,7 +78,11 @@ void tst_GradeScaleEditor::init()
             });
     // A test's own pass/fail ranges, out of 12 points.
     m_points = 12;
-    m_editor->setMaximumPoints([this] { return m_points; });
+    m_pointsAsked = 0;
+    m_editor->setMaximumPoints([this] {
+        ++m_pointsAsked;
+        return m_points;
+    });
     m_editor->setScale(GradePresets()[0].Ranges, true);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -228,6 +234,7 @@ void tst_GradeScaleEditor::rowBeingTypedOutlivesAChangeOfQuestions()
     QCOMPARE(m_handedOn.size(), 1);
     // A third band, its grade not typed yet: not a scale.
     QTest::mouseClick(m_editor->findChild<QPushButton*>(QStringLiteral("btnAddGradeRow")), Qt::LeftButton);
+    QVERIFY(m_pointsAsked > 0);
     typeInto(2, 0, QStringLiteral("13"));
 
     // A question more: the rows stay as typed, checked against 13 points,
@@ -240,6 +247,17 @@ void tst_GradeScaleEditor::rowBeingTypedOutlivesAChangeOfQuestions()
     QVERIFY2(m_problems->text().contains(QStringLiteral("Wiersz 3: brak oceny.")), qPrintable(m_problems->text()));
     QVERIFY2(m_problems->text().contains(QStringLiteral("13 pkt")), qPrintable(m_problems->text()));
     QCOMPARE(m_handedOn.size(), 1);
+}
+
+void tst_GradeScaleEditor::percentScaleNeverCountsThePoints()
+{
+    // Counting the points goes through every question of the test, and the
+    // questions change with every key typed into one of them.
+    for (int change = 0; change < 3; ++change)
+        m_editor->recheck();
+    typeInto(0, 2, QStringLiteral("Słabo"));
+    QTest::mouseClick(m_editor->findChild<QPushButton*>(QStringLiteral("btnAddGradeRow")), Qt::LeftButton);
+    QCOMPARE(m_pointsAsked, 0);
 }
 
 QTEST_MAIN(tst_GradeScaleEditor)
