@@ -111,9 +111,21 @@ void GradeScaleEditor::setScale(const std::vector<TScoreRange>& ranges, bool per
 
 void GradeScaleEditor::recheck()
 {
+    if (!isVisible()) {
+        m_recheckWhenShown = true;
+        return;
+    }
+    m_recheckWhenShown = false;
     m_filling = true;
     Check();
     m_filling = false;
+}
+
+void GradeScaleEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_recheckWhenShown)
+        recheck();
 }
 
 void GradeScaleEditor::FillTable(const std::vector<TScoreRange>& ranges)

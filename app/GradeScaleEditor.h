@@ -33,13 +33,18 @@ public:
     void setScale(const std::vector<TScoreRange>& ranges, bool percentage);
     // The test's questions changed, and with them perhaps the most points:
     // the rows are checked again as they stand, a row still being typed
-    // included, and nothing is handed on.
+    // included, and nothing is handed on. While the editor is hidden (the
+    // questions are typed on a page of their own) the check waits until it
+    // shows: counting the points goes through every question.
     void recheck();
     // The rows as they stand in the table, Windows-1250.
     std::vector<TScoreRange> ranges() const;
     bool percentage() const;
     // What keeps the rows from being a scale; empty when they are one.
     QStringList problems() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The rows and flag, each time an edit leaves them a scale.
@@ -65,4 +70,5 @@ private:
     QPushButton* btnRemoveRow = nullptr;
     std::function<int64_t()> m_maximumPoints = [] { return int64_t(0); };
     bool m_filling = false;
+    bool m_recheckWhenShown = false;
 };

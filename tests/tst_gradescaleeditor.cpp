@@ -46,6 +46,7 @@ private slots:
     void rowsAreAddedAndRemoved();
     void rowBeingTypedOutlivesAChangeOfQuestions();
     void percentScaleNeverCountsThePoints();
+    void hiddenEditorChecksThePointsWhenShown();
 
 private:
     // Types `text` into a cell as a user does: F2, select all, type, Enter.
@@ -258,6 +259,23 @@ void tst_GradeScaleEditor::percentScaleNeverCountsThePoints()
     typeInto(0, 2, QStringLiteral("Słabo"));
     QTest::mouseClick(m_editor->findChild<QPushButton*>(QStringLiteral("btnAddGradeRow")), Qt::LeftButton);
     QCOMPARE(m_pointsAsked, 0);
+}
+
+void tst_GradeScaleEditor::hiddenEditorChecksThePointsWhenShown()
+{
+    auto* percentage = m_editor->findChild<QCheckBox*>(QStringLiteral("cbPercentage"));
+    QTest::mouseClick(percentage, Qt::LeftButton, {}, QPoint(8, percentage->height() / 2));
+    QVERIFY(m_problems->text().contains(QStringLiteral("12 pkt")));
+    m_editor->hide();
+    const int asked = m_pointsAsked;
+    m_points = 20;
+    for (int change = 0; change < 3; ++change)
+        m_editor->recheck();
+    QCOMPARE(m_pointsAsked, asked);
+    m_editor->show();
+    QVERIFY2(m_problems->text().contains(QStringLiteral("20 pkt")), qPrintable(m_problems->text()));
+    QVERIFY(m_pointsAsked > asked);
+    QVERIFY(m_handedOn.isEmpty());
 }
 
 QTEST_MAIN(tst_GradeScaleEditor)
