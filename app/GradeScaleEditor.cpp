@@ -1,7 +1,7 @@
 #include "GradeScaleEditor.h"
 
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,15 +97,35 @@ GradeScaleEditor::GradeScaleEditor(QWidget* parent)
     setTabOrder(btnAddRow, btnRemoveRow);
 }
 
-void GradeScaleEditor::setScale(const std::vector<TScoreRange>& ranges, bool percentage,
-                                int64_t maximumPoints)
+void GradeScaleEditor::setMaximumPoints(std::function<int64_t()> maximumPoints)
 {
-    m_maximumPoints = maximumPoints;
+    m_maximumPoints = std::move(maximumPoints);
+}
+
+void GradeScaleEditor::setScale(const std::vector<TScoreRange>& ranges, bool percentage)
+{
     cbPercentage->setChecked(percentage);
     FillTable(ranges);
+    recheck();
+}
+
+void GradeScaleEditor::recheck()
+{
+    if (!isVisible()) {
+        m_recheckWhenShown = true;
+        return;
+    }
+    m_recheckWhenShown = false;
     m_filling = true;
     Check();
     m_filling = false;
+}
+
+void GradeScaleEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_recheckWhenShown)
+        recheck();
 }
 
 void GradeScaleEditor::FillTable(const std::vector<TScoreRange>& ranges)
@@ -140,7 +160,8 @@ bool GradeScaleEditor::percentage() const
 QStringList GradeScaleEditor::problems() const
 {
     QStringList texts;
-    for (const std::string& problem : GradeScaleProblems(ranges(), percentage(), m_maximumPoints))
+    const int64_t maximumPoints = percentage() ? 0 : m_maximumPoints();
+    for (const std::string& problem : GradeScaleProblems(ranges(), percentage(), maximumPoints))
         texts << FromCp1250(problem);
     return texts;
 }
@@ -188,7 +209,7 @@ void GradeScaleEditor::btnAddRowClick()
         tblRanges->insertRow(row);
         tblRanges->setItem(row, kLower, new QTableWidgetItem(number || row == 0 ? QString::number(from) : QString()));
         tblRanges->setItem(row, kUpper, new QTableWidgetItem(percentage() ? QStringLiteral("100")
-                                                                          : QString::number(m_maximumPoints)));
+                                                                          : QString::number(m_maximumPoints())));
         tblRanges->setItem(row, kGrade, new QTableWidgetItem);
     }
     tblRanges->setCurrentCell(row, kGrade);

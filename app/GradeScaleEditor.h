@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -24,14 +25,26 @@ class GradeScaleEditor : public QWidget
 public:
     explicit GradeScaleEditor(QWidget* parent = nullptr);
 
-    // Shows a test's ranges and flag; `maximumPoints` is what bounds in
-    // points must reach.
-    void setScale(const std::vector<TScoreRange>& ranges, bool percentage, int64_t maximumPoints);
+    // Where the most points the test can score come from, which bounds in
+    // points must reach. Asked only while the bounds are points: counting
+    // them goes through every question.
+    void setMaximumPoints(std::function<int64_t()> maximumPoints);
+    // Shows a test's ranges and flag; rows being typed give way to them.
+    void setScale(const std::vector<TScoreRange>& ranges, bool percentage);
+    // The test's questions changed, and with them perhaps the most points:
+    // the rows are checked again as they stand, a row still being typed
+    // included, and nothing is handed on. While the editor is hidden (the
+    // questions are typed on a page of their own) the check waits until it
+    // shows: counting the points goes through every question.
+    void recheck();
     // The rows as they stand in the table, Windows-1250.
     std::vector<TScoreRange> ranges() const;
     bool percentage() const;
     // What keeps the rows from being a scale; empty when they are one.
     QStringList problems() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The rows and flag, each time an edit leaves them a scale.
@@ -55,6 +68,7 @@ private:
     QLabel* lblProblems = nullptr;
     QPushButton* btnAddRow = nullptr;
     QPushButton* btnRemoveRow = nullptr;
-    int64_t m_maximumPoints = 0;
+    std::function<int64_t()> m_maximumPoints = [] { return int64_t(0); };
     bool m_filling = false;
+    bool m_recheckWhenShown = false;
 };

@@ -1,7 +1,7 @@
 #include "ImportListModel.h"
 
 #include "app/QuestionListModel.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <algorithm>
 

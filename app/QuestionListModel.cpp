@@ -1,13 +1,14 @@
 #include "QuestionListModel.h"
 
 #include "TestDocument.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 namespace {
 
-// What a dragged question carries: its row.
+// What a dragged question carries: the model it came from and its row.
 const QString kRowMimeType = QStringLiteral("application/x-testarion-question-row");
 
 } // namespace
@@ -94,20 +95,41 @@ QMimeData* QuestionListModel::mimeData(const QModelIndexList& indexes) const
     if (indexes.size() != 1)
         return nullptr;
     auto* data = new QMimeData;
-    data->setData(kRowMimeType, QByteArray::number(indexes.first().row()));
+    data->setData(kRowMimeType, DragOrigin() + ' ' + QByteArray::number(indexes.first().row()));
     return data;
+}
+
+QByteArray QuestionListModel::DragOrigin() const
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':'
+           + QByteArray::number(reinterpret_cast<quintptr>(this), 16);
+}
+
+int QuestionListModel::DraggedRow(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(kRowMimeType))
+        return -1;
+    const QList<QByteArray> parts = data->data(kRowMimeType).split(' ');
+    if (parts.size() != 2 || parts[0] != DragOrigin())
+        return -1;
+    bool isNumber = false;
+    const int row = parts[1].toInt(&isNumber);
+    return isNumber && row >= 0 && row < rowCount() ? row : -1;
+}
+
+bool QuestionListModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                        const QModelIndex&) const
+{
+    return action == Qt::MoveAction && DraggedRow(data) >= 0;
 }
 
 bool QuestionListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
                                      const QModelIndex& parent)
 {
-    if (action != Qt::MoveAction || !data || !data->hasFormat(kRowMimeType))
+    const int from = DraggedRow(data);
+    if (action != Qt::MoveAction || from < 0)
         return false;
-    bool isNumber = false;
-    const int from = data->data(kRowMimeType).toInt(&isNumber);
     const int count = rowCount();
-    if (!isNumber || from < 0 || from >= count)
-        return false;
     // Dropped on a row: it takes that row's place. Between rows: it goes
     // before the row below, which moves up one when the question came from
     // above it. Past the last row: to the end.

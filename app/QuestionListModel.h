@@ -29,11 +29,16 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // A question dragged in the list moves there, as one step of the
-    // document; the list itself never removes or inserts rows.
+    // document; the list itself never removes or inserts rows. A drag
+    // carries the model it came from, and only this model's own drags are
+    // taken: a row number means nothing to another list or another running
+    // editor, and so the list needs no platform to tell who started a drag.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
@@ -43,6 +48,10 @@ signals:
 
 private:
     void RowsChanged(int first, int last);
+    // This model in this process, as its drags name it.
+    QByteArray DragOrigin() const;
+    // The row a drag of this model carries; -1 for any other drag.
+    int DraggedRow(const QMimeData* data) const;
 
     TestDocument& m_document;
 };

@@ -3,7 +3,7 @@
 #include "model/ResultsCsv.h"
 #include "app/ResultsReading.h"
 #include "model/Scoring.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QBuffer>
 #include <QPageSize>

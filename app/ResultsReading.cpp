@@ -1,7 +1,7 @@
 #include "app/ResultsReading.h"
 
 #include "model/Scoring.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QLocale>
 

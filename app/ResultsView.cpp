@@ -7,7 +7,7 @@
 #include "app/ResultsExport.h"
 #include "app/ResultsReading.h"
 #include "model/Scoring.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QAction>
 #include <QChart>

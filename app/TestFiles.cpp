@@ -1,6 +1,6 @@
 #include "TestFiles.h"
 
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QDir>
 #include <QFile>

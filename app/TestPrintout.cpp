@@ -6,7 +6,7 @@
 #include "model/PolishPlural.h"
 #include "model/GradeScale.h"
 
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/Fonts.h"
 
 #include "scan/SheetCode.h"

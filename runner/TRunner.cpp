@@ -6,7 +6,7 @@
 #include "runner/RunnerPrompts.h"
 #include "runner/TestLoading.h"
 #include "model/ResultsCsv.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/ProgramIcon.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/Scoring.h"
 #include "runner/FileCalls.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "app/ImportListModel.h"
 #include "app/QuestionListModel.h"
 #include "app/TestDocument.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/QuestionList.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // The note beside a text field of the characters the test file cannot hold,
 // as a person types, pastes and deletes.
 
-#include "ui/CharsetWarning.h"
+#include "app/CharsetWarning.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

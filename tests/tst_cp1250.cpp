@@ -1,7 +1,7 @@
 // The conversion between the model's Windows-1250 bytes and widget text.
 
 #include "model/Cp1250.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QtTest>
 

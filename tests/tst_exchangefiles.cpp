@@ -7,7 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
 #include "model/Exchange.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/QuestionList.h"
 
 #include <QComboBox>

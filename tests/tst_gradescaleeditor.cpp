@@ -6,7 +6,7 @@
 
 #include "app/GradeScaleEditor.h"
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +44,9 @@ private slots:
     void faultsAreExplainedAndNotHandedOn();
     void pointsMustReachTheTestsMaximum();
     void rowsAreAddedAndRemoved();
+    void rowBeingTypedOutlivesAChangeOfQuestions();
+    void percentScaleNeverCountsThePoints();
+    void hiddenEditorChecksThePointsWhenShown();
 
 private:
     // Types `text` into a cell as a user does: F2, select all, type, Enter.
@@ -55,6 +58,8 @@ private:
     QTableWidget* m_table = nullptr;
     QLabel* m_problems = nullptr;
     QList<std::pair<Rows, bool>> m_handedOn;
+    int64_t m_points = 0;
+    int m_pointsAsked = 0;
 };
 
 void tst_GradeScaleEditor::init()
@@ -73,7 +78,13 @@ void tst_GradeScaleEditor::init()
                 m_handedOn << std::make_pair(RowsOf(ranges), percentage);
             });
     // A test's own pass/fail ranges, out of 12 points.
-    m_editor->setScale(GradePresets()[0].Ranges, true, 12);
+    m_points = 12;
+    m_pointsAsked = 0;
+    m_editor->setMaximumPoints([this] {
+        ++m_pointsAsked;
+        return m_points;
+    });
+    m_editor->setScale(GradePresets()[0].Ranges, true);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -212,6 +223,59 @@ void tst_GradeScaleEditor::rowsAreAddedAndRemoved()
     QCOMPARE(m_table->rowCount(), 1);
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(m_table->rowCount(), 1);
+}
+
+void tst_GradeScaleEditor::rowBeingTypedOutlivesAChangeOfQuestions()
+{
+    auto* percentage = m_editor->findChild<QCheckBox*>(QStringLiteral("cbPercentage"));
+    QTest::mouseClick(percentage, Qt::LeftButton, {}, QPoint(8, percentage->height() / 2));
+    typeInto(0, 1, QStringLiteral("6"));
+    typeInto(1, 0, QStringLiteral("7"));
+    typeInto(1, 1, QStringLiteral("12"));
+    QCOMPARE(m_handedOn.size(), 1);
+    // A third band, its grade not typed yet: not a scale.
+    QTest::mouseClick(m_editor->findChild<QPushButton*>(QStringLiteral("btnAddGradeRow")), Qt::LeftButton);
+    QVERIFY(m_pointsAsked > 0);
+    typeInto(2, 0, QStringLiteral("13"));
+
+    // A question more: the rows stay as typed, checked against 13 points,
+    // and nothing goes out.
+    m_points = 13;
+    m_editor->recheck();
+    QCOMPARE(m_table->rowCount(), 3);
+    QCOMPARE(m_table->item(2, 0)->text(), QStringLiteral("13"));
+    QCOMPARE(m_table->item(1, 1)->text(), QStringLiteral("12"));
+    QVERIFY2(m_problems->text().contains(QStringLiteral("Wiersz 3: brak oceny.")), qPrintable(m_problems->text()));
+    QVERIFY2(m_problems->text().contains(QStringLiteral("13 pkt")), qPrintable(m_problems->text()));
+    QCOMPARE(m_handedOn.size(), 1);
+}
+
+void tst_GradeScaleEditor::percentScaleNeverCountsThePoints()
+{
+    // Counting the points goes through every question of the test, and the
+    // questions change with every key typed into one of them.
+    for (int change = 0; change < 3; ++change)
+        m_editor->recheck();
+    typeInto(0, 2, QStringLiteral("Słabo"));
+    QTest::mouseClick(m_editor->findChild<QPushButton*>(QStringLiteral("btnAddGradeRow")), Qt::LeftButton);
+    QCOMPARE(m_pointsAsked, 0);
+}
+
+void tst_GradeScaleEditor::hiddenEditorChecksThePointsWhenShown()
+{
+    auto* percentage = m_editor->findChild<QCheckBox*>(QStringLiteral("cbPercentage"));
+    QTest::mouseClick(percentage, Qt::LeftButton, {}, QPoint(8, percentage->height() / 2));
+    QVERIFY(m_problems->text().contains(QStringLiteral("12 pkt")));
+    m_editor->hide();
+    const int asked = m_pointsAsked;
+    m_points = 20;
+    for (int change = 0; change < 3; ++change)
+        m_editor->recheck();
+    QCOMPARE(m_pointsAsked, asked);
+    m_editor->show();
+    QVERIFY2(m_problems->text().contains(QStringLiteral("20 pkt")), qPrintable(m_problems->text()));
+    QVERIFY(m_pointsAsked > asked);
+    QVERIFY(m_handedOn.isEmpty());
 }
 
 QTEST_MAIN(tst_GradeScaleEditor)

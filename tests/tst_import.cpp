@@ -8,7 +8,7 @@
 #include "app/RandomDraw.h"
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/QuestionList.h"
 
 #include <QDialog>

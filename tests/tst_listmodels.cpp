@@ -40,6 +40,7 @@ private slots:
     void retypingChangesOneRow();
     void droppedQuestionMoves_data();
     void droppedQuestionMoves();
+    void onlyItsOwnDragsAreTaken();
     void ticksAreCountedAndCopiedInOrder();
 };
 
@@ -156,6 +157,30 @@ void tst_ListModels::droppedQuestionMoves()
     QCOMPARE(document.UndoStack()->count(), dragged == onRow ? 0 : 1);
     document.UndoStack()->undo();
     QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"}));
+}
+
+void tst_ListModels::onlyItsOwnDragsAreTaken()
+{
+    TestDocument document;
+    QuestionListModel model(document);
+    QuestionListModel otherList(document);
+    document.Open(NumberedTest(4), QStringLiteral("/nowhere.test"), TestFileRecord());
+    const QModelIndex target = model.index(2, 0);
+
+    std::unique_ptr<QMimeData> own(model.mimeData({model.index(0, 0)}));
+    QVERIFY(model.canDropMimeData(own.get(), Qt::MoveAction, -1, 0, target));
+    QVERIFY(!model.canDropMimeData(own.get(), Qt::CopyAction, -1, 0, target));
+    // Another list's row, and a bare row number as another program could
+    // put it, name no question of this list.
+    std::unique_ptr<QMimeData> other(otherList.mimeData({otherList.index(0, 0)}));
+    auto bare = std::make_unique<QMimeData>();
+    bare->setData(model.mimeTypes().first(), "0");
+    for (const QMimeData* foreign : {other.get(), bare.get()}) {
+        QVERIFY(!model.canDropMimeData(foreign, Qt::MoveAction, -1, 0, target));
+        QVERIFY(!model.dropMimeData(foreign, Qt::MoveAction, -1, 0, target));
+    }
+    QCOMPARE(Shown(model), (QStringList{"Q1\n", "Q2\n", "Q3\n", "Q4\n"}));
+    QCOMPARE(document.UndoStack()->count(), 0);
 }
 
 void tst_ListModels::ticksAreCountedAndCopiedInOrder()

@@ -12,7 +12,7 @@
 #include "app/TestFiles.h"
 #include "scan/ScanInput.h"
 #include "scan/SheetReader.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QCheckBox>
 #include <QComboBox>

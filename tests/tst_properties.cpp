@@ -6,8 +6,9 @@
 #include "TestSupport.h"
 
 #include "app/TForm1.h"
+#include "app/TestDocument.h"
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/LooseSpinBox.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -105,11 +107,14 @@ private slots:
     void missingRangesAreMadeAtTheFirstChange();
     void gradeScaleReachesTheFileOnlyWhole_data();
     void gradeScaleReachesTheFileOnlyWhole();
+    void rowBeingTypedOutlivesStepsElsewhere_data();
+    void rowBeingTypedOutlivesStepsElsewhere();
     void thresholdStillWritesTheFirstTwoRanges();
     void fontSizeReachesTheFile();
     void charactersTheFileCannotHoldAreNamed_data();
     void charactersTheFileCannotHoldAreNamed();
     void lowerPartFitsAt800x600();
+    void labelsShareOneFont();
     void editsLightUpUnderThePointer_data();
     void editsLightUpUnderThePointer();
 
@@ -120,6 +125,8 @@ private:
     // Replaces the whole text of a control by typing, with Polish letters;
     // "\n" is the Enter key.
     void retype(QWidget* control, const QString& text);
+    // Types `text` over a cell of the grade scale: F2, select all, Enter.
+    void retypeCell(int row, int column, const QString& text);
     void clickArrow(bool up);
 
     QWidget* child(const char* name) const;
@@ -186,6 +193,22 @@ void tst_Properties::retype(QWidget* control, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void tst_Properties::retypeCell(int row, int column, const QString& text)
+{
+    auto* table = static_cast<QTableWidget*>(child("tblGradeScale"));
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    QTest::keyClick(table, Qt::Key_F2);
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != table);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits once the key has been handled.
+    QTRY_VERIFY(!editor);
+    QCOMPARE(table->item(row, column)->text(), text);
 }
 
 void tst_Properties::clickArrow(bool up)
@@ -572,17 +595,7 @@ void tst_Properties::gradeScaleReachesTheFileOnlyWhole()
         QTest::keyClick(child("cbGradePreset"), Qt::Key_Down);
     } else {
         // The second band starting at 70 leaves 60 to 69 without a grade.
-        table->setFocus();
-        table->setCurrentCell(1, 0);
-        QTest::keyClick(table, Qt::Key_F2);
-        const QPointer<QWidget> editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != table);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QStringLiteral("70"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The delegate commits once the key has been handled.
-        QTRY_VERIFY(!editor);
-        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("70"));
+        retypeCell(1, 0, QStringLiteral("70"));
     }
     QCOMPARE(problems->text().isEmpty(), written);
     QCOMPARE(m_window->form->Document().IsModified(), written);
@@ -593,6 +606,46 @@ void tst_Properties::gradeScaleReachesTheFileOnlyWhole()
         QVERIFY(file.contains(RangeLines(GradePresets()[1].Ranges)));
     else
         QCOMPARE(file, DefaultTestFile);
+}
+
+void tst_Properties::rowBeingTypedOutlivesStepsElsewhere_data()
+{
+    QTest::addColumn<QString>("step");
+
+    QTest::newRow("a question typed into") << QStringLiteral("type");
+    QTest::newRow("a question added") << QStringLiteral("add");
+    QTest::newRow("a question's step undone") << QStringLiteral("undo");
+}
+
+void tst_Properties::rowBeingTypedOutlivesStepsElsewhere()
+{
+    QFETCH(QString, step);
+
+    openFile(QStringLiteral("Skala.test"), DefaultTestFile);
+    TestDocument& document = m_window->form->Document();
+    if (step == QLatin1String("undo"))
+        document.SetQuestionText(0, "Inne pytanie");
+    showProperties();
+    auto* table = static_cast<QTableWidget*>(child("tblGradeScale"));
+    const QLabel* problems = static_cast<QLabel*>(child("lblGradeScaleProblems"));
+    // A third band, 101–100 % so far: not yet a scale, so not in the test.
+    ClickChild(m_window->form.get(), "btnAddGradeRow");
+    retypeCell(2, 2, QStringLiteral("Wzorowo"));
+    QVERIFY(!problems->text().isEmpty());
+    const QStringList written = ranges();
+    QCOMPARE(written.size(), 2);
+
+    if (step == QLatin1String("type"))
+        document.SetQuestionText(0, "Inne pytanie");
+    else if (step == QLatin1String("add"))
+        document.AppendQuestion();
+    else
+        document.UndoStack()->undo();
+
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("Wzorowo"));
+    QVERIFY(!problems->text().isEmpty());
+    QCOMPARE(ranges(), written);
 }
 
 void tst_Properties::thresholdStillWritesTheFirstTwoRanges()
@@ -685,6 +738,19 @@ void tst_Properties::lowerPartFitsAt800x600()
         const QRect shown(control->mapTo(more->viewport(), QPoint(0, 0)), control->size());
         QVERIFY2(more->viewport()->rect().contains(shown.topLeft()), name);
         QVERIFY2(shown.bottom() <= more->viewport()->rect().bottom() || control->height() > more->height(), name);
+    }
+}
+
+void tst_Properties::labelsShareOneFont()
+{
+    openFile(QStringLiteral("Etykiety.test"), DefaultTestFile);
+    showProperties();
+    const QFont title = child("jvlbl2")->font();
+    for (const char* name : {"jvlbl3", "jvlbl6", "lblFontSize", "lblGradePreset"}) {
+        const QFont font = child(name)->font();
+        QVERIFY2(font.family() == title.family() && font.pixelSize() == title.pixelSize()
+                     && font.bold() == title.bold(),
+                 name);
     }
 }
 

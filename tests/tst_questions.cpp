@@ -8,17 +8,21 @@
 
 #include "app/QuestionListModel.h"
 #include "app/TForm1.h"
+#include "app/TestDocument.h"
 #include "ui/QuestionItemDelegate.h"
 #include "ui/QuestionList.h"
 #include "ui/WrapLabel.h"
 #include "ui/WrappedText.h"
 
+#include <QAccessible>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -104,6 +108,8 @@ private slots:
     void deletingSelectsTheQuestionInItsPlace();
     void lastQuestionCannotBeDeleted();
     void addingSelectsTheNewQuestion();
+    void draggedQuestionMovesInOneStep_data();
+    void draggedQuestionMovesInOneStep();
     void typingUpdatesTheQuestionAndItsItem();
     void pastedLineBreaksAreKept();
     void itemHeightsFollowTheWrappedText();
@@ -475,6 +481,86 @@ void tst_Questions::lastQuestionCannotBeDeleted()
     QCOMPARE(list()->count(), 1);
     QCOMPARE(mmo1()->toPlainText(), QStringLiteral("Q1"));
     QVERIFY(savedFile().contains("[ILE_PYTA\xD1]1\r\n  [PYTANIE]\r\n    [TRE\x8C\xC6_PYTANIA]Q1\r\n"));
+}
+
+void tst_Questions::draggedQuestionMovesInOneStep_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("where");  // "on N", "above N" or "past the end"
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("down onto a row") << 0 << "on 3" << QStringList{"Q2", "Q3", "Q4", "Q1", "Q5"} << 3;
+    QTest::newRow("up onto a row") << 4 << "on 1" << QStringList{"Q1", "Q5", "Q2", "Q3", "Q4"} << 1;
+    QTest::newRow("down between two rows") << 0 << "above 3" << QStringList{"Q2", "Q3", "Q1", "Q4", "Q5"} << 2;
+    QTest::newRow("up between two rows") << 3 << "above 1" << QStringList{"Q1", "Q4", "Q2", "Q3", "Q5"} << 1;
+    QTest::newRow("below the last row") << 1 << "past the end" << QStringList{"Q1", "Q3", "Q4", "Q5", "Q2"} << 4;
+}
+
+void tst_Questions::draggedQuestionMovesInOneStep()
+{
+    QFETCH(int, from);
+    QFETCH(QString, where);
+    QFETCH(QStringList, order);
+    QFETCH(int, selected);
+
+    openOnQuestionsPage(NumberedTest(5));
+    const QStringList before{"Q1", "Q2", "Q3", "Q4", "Q5"};
+    const auto documentOrder = [this] {
+        QStringList texts;
+        for (const auto& question : m_window->form->CurrentTest()->Questions)
+            texts << QString::fromStdString(question->Text);
+        return texts;
+    };
+    const auto accessibleOrder = [this] {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list());
+        QStringList names;
+        for (int row = 0; row < accessible->childCount(); ++row)
+            names << accessible->child(row)->text(QAccessible::Name);
+        return names;
+    };
+    QCOMPARE(accessibleOrder(), before);
+    QUndoStack* steps = m_window->form->Document().UndoStack();
+    const int stepsBefore = steps->count();
+
+    // A drag starts with a press on the row, which shows its question, and
+    // carries what the list itself puts in a drag of it. The drag's own
+    // event loop belongs to the platform, so its events come straight to
+    // the list, in the order a drag sends them.
+    selectRow(from);
+    QCOMPARE(mmo1()->toPlainText(), before[from]);
+    std::unique_ptr<QMimeData> dragged(list()->model()->mimeData({list()->model()->index(from, 0)}));
+    QVERIFY(dragged);
+    const QStringList words = where.split(QLatin1Char(' '));
+    const QRect target = words[0] == QLatin1String("past") ? itemRect(4).translated(0, itemRect(4).height() * 2)
+                                                           : itemRect(words[1].toInt());
+    const QPoint point = words[0] == QLatin1String("above") ? QPoint(target.center().x(), target.top() + 1)
+                                                            : target.center();
+    QVERIFY(list()->viewport()->rect().contains(point));
+    QDragEnterEvent enter(itemRect(from).center(), Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(point, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list()->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list()->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::MoveAction);
+
+    QCOMPARE(documentOrder(), order);
+    QCOMPARE(list()->currentRow(), selected);
+    QCOMPARE(mmo1()->toPlainText(), before[from]);
+    QCOMPARE(itemText(selected), before[from] + QLatin1Char('\n'));
+    QCOMPARE(accessibleOrder(), order);
+    QCOMPARE(steps->count(), stepsBefore + 1);
+
+    // One step takes it back, the question still selected in its old place.
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(documentOrder(), before);
+    QCOMPARE(list()->currentRow(), from);
+    QCOMPARE(mmo1()->toPlainText(), before[from]);
+    QCOMPARE(accessibleOrder(), before);
 }
 
 void tst_Questions::addingSelectsTheNewQuestion()

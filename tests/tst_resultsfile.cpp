@@ -4,7 +4,7 @@
 // runners, and failed writes.
 #include "model/ResultsCsv.h"
 #include "runner/ResultsFile.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
 #include "model/ResultsCsv.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/QuestionList.h"
 
 #include <QDir>

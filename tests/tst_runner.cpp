@@ -12,7 +12,7 @@
 #include "runner/RunnerOptions.h"
 #include "runner/TRunner.h"
 #include "runner/TestLoading.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "model/Answers.h"
 #include "model/GradeScale.h"
 #include "runner/TRunner.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -7,7 +7,7 @@
 #include "app/TForm1.h"
 #include "app/TestFiles.h"
 #include "model/GradeScale.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/Fonts.h"
 
 #include <QAbstractItemModel>

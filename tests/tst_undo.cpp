@@ -6,7 +6,7 @@
 #include "MainWindow.h"
 #include "TestSupport.h"
 
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/FadingNote.h"
 #include "ui/Memo.h"
 #include "ui/QuestionList.h"

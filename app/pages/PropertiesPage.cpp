@@ -6,14 +6,14 @@
 
 #include "app/TForm1.h"
 
+#include "app/CharsetWarning.h"
 #include "app/GradeScaleEditor.h"
 #include "app/TestDocument.h"
 #include "app/TestFiles.h"
 #include "model/GradeScale.h"
 
+#include "text/Cp1250.h"
 #include "ui/AnchorLayout.h"
-#include "ui/CharsetWarning.h"
-#include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
 #include "ui/LooseSpinBox.h"
@@ -49,20 +49,11 @@ QString ThresholdExplanation(int threshold)
         .arg(QString::number(qint64(threshold) - 1), QString::number(threshold));
 }
 
-// The description is a single line of the file: each CR LF becomes one space.
-std::string JoinLines(const std::string& text)
+// The description is a single line of the file: each line break typed into
+// the memo becomes one space.
+std::string DescriptionIn(const QPlainTextEdit* memo)
 {
-    std::string joined;
-    joined.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            joined += ' ';
-            ++i;
-        } else {
-            joined += text[i];
-        }
-    }
-    return joined;
+    return ToCp1250(MemoText(memo).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
 } // namespace
@@ -152,7 +143,7 @@ void TForm1::BuildPropertiesPage()
             PutText(edtTestTitle, title);
     });
     connect(m_document, &TestDocument::descriptionChanged, this, [this] {
-        if (JoinLines(ToCp1250(MemoText(mmoTestDescription))) != CurrentTest()->Description)
+        if (DescriptionIn(mmoTestDescription) != CurrentTest()->Description)
             PutText(mmoTestDescription, FromCp1250(CurrentTest()->Description));
     });
     connect(m_document, &TestDocument::rangesChanged, this, [this] {
@@ -162,10 +153,12 @@ void TForm1::BuildPropertiesPage()
         ShowGradeScale(false);
     });
     connect(m_document, &TestDocument::fontSizeChanged, this, &TForm1::ShowFontSize);
-    // The most points a scale in points must reach follow the questions.
-    connect(m_document, &TestDocument::questionChanged, this, [this] { ShowGradeScale(true); });
-    connect(m_document, &TestDocument::questionsInserted, this, [this] { ShowGradeScale(true); });
-    connect(m_document, &TestDocument::questionsRemoved, this, [this] { ShowGradeScale(true); });
+    // The most points a scale in points must reach follow the questions;
+    // the rows stay as they are, so that a change elsewhere (an undo, say)
+    // never takes a row the teacher is still typing.
+    connect(m_document, &TestDocument::questionChanged, gradeScale, &GradeScaleEditor::recheck);
+    connect(m_document, &TestDocument::questionsInserted, gradeScale, &GradeScaleEditor::recheck);
+    connect(m_document, &TestDocument::questionsRemoved, gradeScale, &GradeScaleEditor::recheck);
 }
 
 void TForm1::BuildFontSizeAndGradeScale()
@@ -185,8 +178,9 @@ void TForm1::BuildFontSizeAndGradeScale()
 
     auto* fontRow = new QHBoxLayout;
     auto* lblFontSize = new QLabel(QStringLiteral("Rozmiar czcionki w teście:"), more);
+    // In the page's own font, as every heading of the page and the grade
+    // scale's "Skala ocen:" below it.
     lblFontSize->setObjectName(QStringLiteral("lblFontSize"));
-    lblFontSize->setFont(DesignFont(13, true));
     seFontSize = new QSpinBox(more);
     seFontSize->setObjectName(QStringLiteral("seFontSize"));
     seFontSize->setAccessibleName(QStringLiteral("Rozmiar czcionki w teście"));
@@ -200,6 +194,10 @@ void TForm1::BuildFontSizeAndGradeScale()
 
     gradeScale = new GradeScaleEditor(more);
     gradeScale->setMinimumHeight(kGradeScaleHeight);
+    gradeScale->setMaximumPoints([this] {
+        const TTest* test = CurrentTest();
+        return test ? MaximumPoints(*test) : int64_t(0);
+    });
     connect(gradeScale, &GradeScaleEditor::scaleEdited, this, &TForm1::gradeScaleEdited);
     column->addWidget(gradeScale, 1);
     scroll->setWidget(more);
@@ -220,7 +218,7 @@ void TForm1::ShowGradeScale(bool always)
     const std::vector<TScoreRange> ranges = ScoreRangesOf(*test);
     if (!always && test->Percentage == gradeScale->percentage() && SameRanges(ranges, gradeScale->ranges()))
         return;
-    gradeScale->setScale(ranges, test->Percentage, MaximumPoints(*test));
+    gradeScale->setScale(ranges, test->Percentage);
 }
 
 void TForm1::seFontSizeChange(int value)
@@ -265,7 +263,7 @@ void TForm1::edtTestTitleChange()
 
 void TForm1::mmoTestDescriptionChange()
 {
-    m_document->SetDescription(JoinLines(ToCp1250(MemoText(mmoTestDescription))));
+    m_document->SetDescription(DescriptionIn(mmoTestDescription));
 }
 
 void TForm1::se1Change(int value)

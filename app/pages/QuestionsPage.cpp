@@ -5,15 +5,15 @@
 
 #include "app/TForm1.h"
 
+#include "app/CharsetWarning.h"
 #include "app/Guarded.h"
 #include "app/Prompts.h"
 #include "app/QuestionListModel.h"
 #include "app/TestDocument.h"
+#include "text/Cp1250.h"
 #include "ui/AnchorLayout.h"
 #include "ui/AnswersEditor.h"
-#include "ui/CharsetWarning.h"
 #include "ui/FadingNote.h"
-#include "ui/Cp1250.h"
 #include "ui/Fonts.h"
 #include "ui/HoverHighlight.h"
 #include "ui/Memo.h"
@@ -242,9 +242,12 @@ void TForm1::BuildQuestionsPage()
     addAction("actDuplicate", QStringLiteral("Powiel pytanie"), QKeySequence(Qt::CTRL | Qt::Key_D),
               [this] { cmdDuplicateQuestion(); });
     lstQuestions->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Dragged within the list, a question moves (see QuestionListModel).
+    // Dragged within the list, a question moves. The model takes its own
+    // drags only (see QuestionListModel), so the list does not ask the
+    // platform whether it started the drag itself, as an internal move
+    // would.
     lstQuestions->setDragEnabled(true);
-    lstQuestions->setDragDropMode(QAbstractItemView::InternalMove);
+    lstQuestions->setDragDropMode(QAbstractItemView::DragDrop);
     lstQuestions->setDefaultDropAction(Qt::MoveAction);
 }
 

@@ -9,7 +9,7 @@
 #include "runner/QuestionFont.h"
 #include "runner/RunnerPrompts.h"
 #include "runner/screens/Common.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/Fonts.h"
 
 #include <QButtonGroup>

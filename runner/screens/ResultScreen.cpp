@@ -7,7 +7,7 @@
 #include "runner/ResultsFile.h"
 #include "runner/RunnerPrompts.h"
 #include "runner/screens/Common.h"
-#include "ui/Cp1250.h"
+#include "text/Cp1250.h"
 #include "ui/Fonts.h"
 
 #include "model/AttemptJournal.h"
