@@ -572,6 +572,11 @@ int main(int argc, char* argv[])
                                      [](const char* argument) { return std::strcmp(argument, "--untuned") == 0; });
     if (!untuned)
         TuneAllocatorForLargeTests();
+    // --startup-only: the start-up rows alone, e.g. on an X server
+    // (QT_QPA_PLATFORM=xcb), where the others would take long.
+    const bool startupOnly = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "--startup-only") == 0;
+    });
     // The tests' screen, on which the window opens at its design size; the
     // programs whose start is measured inherit it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -594,9 +599,11 @@ int main(int argc, char* argv[])
     Bench bench(folder.path());
     std::printf("%-22s %6s %10s %10s %10s %10s\n", "action", "n", "median ms", "min ms", "max ms", "cpu ms");
     bench.Startup();
-    for (const int questions : sizes)
-        bench.Size(questions);
-    bench.Analysis();
+    if (!startupOnly) {
+        for (const int questions : sizes)
+            bench.Size(questions);
+        bench.Analysis();
+    }
 
     const QJsonDocument json = bench.Json();
     const QJsonObject resident = json.object().value("rss_on_import_page_mb").toObject();
