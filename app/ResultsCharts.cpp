@@ -1,8 +1,7 @@
-// The module testarion_charts: the results view's plots.
+// The module testarion_charts: the results view's plots, and its entry,
+// which app/Modules.h looks for.
 
 #include "app/ResultsCharts.h"
-
-#include "app/Modules.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -103,10 +103,9 @@ QImage PlotImage(QWidget* plot)
     return view->grab().toImage();
 }
 
-const QString& ChartsPurpose()
+QString ChartsPurpose()
 {
-    static const QString purpose = QStringLiteral("Nie można narysować wykresów");
-    return purpose;
+    return QStringLiteral("Nie można narysować wykresów");
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)

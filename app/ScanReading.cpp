@@ -1,7 +1,7 @@
 // The module testarion_scanreading: everything the editor's scan dialog
-// needs of OpenCV, ZXing and Poppler, loaded the first time scans are read.
+// needs of OpenCV, ZXing and Poppler, loaded the first time scans are read;
+// its entry is the one app/Modules.h looks for.
 
-#include "app/Modules.h"
 #include "app/ScanReading.h"
 
 #include <opencv2/imgproc.hpp>

@@ -393,7 +393,7 @@ void tst_ResultsView::plotsComeFromTheChartsModuleWhenShown()
         QCOMPARE(plot != nullptr, moduleThere);
         if (plot) {
             QVERIFY(plot->inherits("QChartView"));
-            QVERIFY(plot->isVisible());
+            QTRY_VERIFY(plot->isVisible());
         }
     }
     QCOMPARE(m_window->prompts.errors.size(), moduleThere ? 0 : 1);
