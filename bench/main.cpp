@@ -270,14 +270,15 @@ bool RunProcess(const char* program, double& wallMs, double& cpuMs)
 void Bench::Startup()
 {
     // Paired runs, one of each in turn, so that a change of load on the
-    // machine weighs on both alike.
+    // machine weighs on both alike; twenty pairs, as one of the two often
+    // loses a few to a busy machine.
     const struct
     {
         const char* action;
         const char* program;
     } programs[] = {{"startup_baseline", TESTARION_EMPTY_WINDOW}, {"startup", TESTARION_PROGRAM}};
     QList<double> times[2], cpu[2];
-    for (int run = 0; run <= 9; ++run) {
+    for (int run = 0; run <= 20; ++run) {
         for (int p = 0; p < 2; ++p) {
             double wall = 0, used = 0;
             if (!RunProcess(programs[p].program, wall, used))
