@@ -1,8 +1,12 @@
+// The module testarion_charts: the results view's plots, and its entry,
+// which app/Modules.h looks for.
+
 #include "app/ResultsCharts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QCursor>
 #include <QToolTip>
 #include <QLegend>
@@ -38,8 +42,6 @@ QValueAxis* Axis(QChart* chart, const QString& title, double low, double high, Q
     chart->addAxis(axis, side);
     return axis;
 }
-
-} // namespace
 
 QChart* ResultsHistogram(const std::vector<TResultRow>& rows, const QStringList& grades)
 {
@@ -144,4 +146,25 @@ QChart* QuestionMap(const TTestStats& stats)
     chart->legend()->markers(rightHigh).first()->setVisible(false);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
+}
+
+QWidget* View(QChart* chart, QWidget* parent)
+{
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+const TResultsCharts kCharts{
+    [](const std::vector<TResultRow>& rows, const QStringList& grades, QWidget* parent) {
+        return View(ResultsHistogram(rows, grades), parent);
+    },
+    [](const TTestStats& stats, QWidget* parent) { return View(QuestionMap(stats), parent); },
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const void* testarion_module()
+{
+    return &kCharts;
 }

@@ -1,6 +1,7 @@
 // The two plots of the results view: the results of the class in bands of
 // ten percent, coloured by grade, and each question's facility against its
-// discrimination.
+// discrimination. Drawn with Qt Charts by the module testarion_charts (see
+// Modules.h), loaded when the plots are first shown.
 #pragma once
 
 #include "model/ItemAnalysis.h"
@@ -10,9 +11,15 @@
 
 #include <vector>
 
-class QChart;
+class QWidget;
 
-// `grades`: the grades in the order the test's ranges name them; a grade
-// none of them names follows them.
-QChart* ResultsHistogram(const std::vector<TResultRow>& rows, const QStringList& grades);
-QChart* QuestionMap(const TTestStats& stats);
+struct TResultsCharts
+{
+    // Each makes a view of its plot, a child of `parent` (or a window of its
+    // own when nullptr). `grades`: the grades in the order the test's
+    // ranges name them; a grade none of them names follows them.
+    QWidget* (*Histogram)(const std::vector<TResultRow>& rows, const QStringList& grades, QWidget* parent);
+    QWidget* (*QuestionMap)(const TTestStats& stats, QWidget* parent);
+};
+
+inline const QString kChartsModule = QStringLiteral("testarion_charts");

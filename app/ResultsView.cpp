@@ -2,6 +2,7 @@
 
 #include "app/ExchangeFiles.h"
 #include "app/Guarded.h"
+#include "app/Modules.h"
 #include "app/Prompts.h"
 #include "app/ResultsCharts.h"
 #include "app/ResultsExport.h"
@@ -10,13 +11,12 @@
 #include "text/Cp1250.h"
 
 #include <QAction>
-#include <QChart>
-#include <QChartView>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -86,30 +87,25 @@ void Reset(QTableWidget* table, const QStringList& headers, int rows)
     table->setRowCount(rows);
 }
 
-QChartView* MakeChartView(QWidget* parent, const char* name, const QString& accessibleName)
+QWidget* NameChartView(QWidget* view, const char* name, const QString& accessibleName)
 {
-    auto* view = new QChartView(parent);
     view->setObjectName(QLatin1String(name));
     view->setAccessibleName(accessibleName);
-    view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(260);
     return view;
 }
 
-void ReplaceChart(QChartView* view, QChart* chart)
+// A plot drawn on an image of its own, for the report.
+QImage PlotImage(QWidget* plot)
 {
-    QChart* old = view->chart();
-    view->setChart(chart);
-    delete old;
+    const std::unique_ptr<QWidget> view(plot);
+    view->resize(900, 500);
+    return view->grab().toImage();
 }
 
-// A chart drawn on an image of its own, for the report.
-QImage PlotImage(QChart* chart)
+QString ChartsPurpose()
 {
-    QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.resize(900, 500);
-    return view.grab().toImage();
+    return QStringLiteral("Nie można narysować wykresów");
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)
@@ -159,14 +155,10 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     tblQuestions = MakeTable(tabResults, "tblQuestions", QStringLiteral("Analiza pytań"));
     tblQuestions->setToolTip(QStringLiteral("Dwukrotne kliknięcie lub Enter otwiera pytanie w edytorze."));
     tabResults->addTab(tblQuestions, QStringLiteral("&Pytania"));
-    auto* plotPage = new QWidget(tabResults);
-    plotPage->setObjectName(QStringLiteral("tsPlots"));
-    auto* plotLayout = new QHBoxLayout(plotPage);
-    chtHistogram = MakeChartView(plotPage, "chtHistogram", QStringLiteral("Wykres wyników klasy"));
-    chtQuestions = MakeChartView(plotPage, "chtQuestions", QStringLiteral("Wykres łatwości i różnicowania pytań"));
-    plotLayout->addWidget(chtHistogram);
-    plotLayout->addWidget(chtQuestions);
-    tabResults->addTab(plotPage, QStringLiteral("W&ykresy"));
+    tsPlots = new QWidget(tabResults);
+    tsPlots->setObjectName(QStringLiteral("tsPlots"));
+    new QHBoxLayout(tsPlots);
+    tabResults->addTab(tsPlots, QStringLiteral("W&ykresy"));
     tblStatistics = MakeTable(tabResults, "tblStatistics", QStringLiteral("Statystyki testu"));
     tabResults->addTab(tblStatistics, QStringLiteral("&Test"));
     layout->addWidget(tabResults, 1);
@@ -186,6 +178,7 @@ ResultsView::ResultsView(const TTest& test, const QString& testPath, QWidget* pa
     connect(btnExport, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { btnExportClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tabResults, &QTabWidget::currentChanged, this, &ResultsView::FillCharts);
     connect(tblQuestions, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { tblQuestionsDoubleClick(row); });
     // Enter does from the keyboard what the double click does. Not the
@@ -232,8 +225,11 @@ void ResultsView::btnExportClick()
         WriteExportFile(path, StatisticsCsv(m_test, m_results));
         return;
     }
-    const QList<QImage> plots{PlotImage(ResultsHistogram(m_results.Rows(), RangeGrades())),
-                              PlotImage(QuestionMap(m_results.Stats()))};
+    const auto* charts = LoadModule<TResultsCharts>(kChartsModule, ChartsPurpose(), this);
+    if (!charts)
+        return;
+    const QList<QImage> plots{PlotImage(charts->Histogram(m_results.Rows(), RangeGrades(), nullptr)),
+                              PlotImage(charts->QuestionMap(m_results.Stats(), nullptr))};
     WriteExportFile(path, ReportPdf(m_test, m_results, ReadSummary(), plots).toStdString());
 }
 
@@ -257,6 +253,7 @@ void ResultsView::ShowResults()
     FillGradeTable();
     FillQuestionTable();
     FillStatisticTable();
+    m_chartsStale = true;
     FillCharts();
 }
 
@@ -401,6 +398,19 @@ void ResultsView::FillStatisticTable()
 
 void ResultsView::FillCharts()
 {
-    ReplaceChart(chtHistogram, ResultsHistogram(m_results.Rows(), RangeGrades()));
-    ReplaceChart(chtQuestions, QuestionMap(m_results.Stats()));
+    // Drawn when their tab is shown, so that Qt Charts is loaded only then.
+    if (!m_chartsStale || tabResults->currentWidget() != tsPlots)
+        return;
+    const auto* charts = LoadModule<TResultsCharts>(kChartsModule, ChartsPurpose(), this);
+    if (!charts)
+        return;
+    m_chartsStale = false;
+    delete chtHistogram;
+    delete chtQuestions;
+    chtHistogram = NameChartView(charts->Histogram(m_results.Rows(), RangeGrades(), tsPlots), "chtHistogram",
+                                 QStringLiteral("Wykres wyników klasy"));
+    chtQuestions = NameChartView(charts->QuestionMap(m_results.Stats(), tsPlots), "chtQuestions",
+                                 QStringLiteral("Wykres łatwości i różnicowania pytań"));
+    tsPlots->layout()->addWidget(chtHistogram);
+    tsPlots->layout()->addWidget(chtQuestions);
 }

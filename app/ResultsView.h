@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-class QChartView;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -38,6 +37,7 @@ private:
     void FillGradeTable();
     void FillQuestionTable();
     void FillStatisticTable();
+    // The plots, when their tab is shown and they are out of date.
     void FillCharts();
     // The grades in the order the test's ranges name them.
     QStringList RangeGrades() const;
@@ -46,6 +46,7 @@ private:
     const QString m_testPath;
     ClassResults m_results;
     bool m_defaultFileMissing = false;
+    bool m_chartsStale = true;
 
     QLabel* lblRead = nullptr;
     QListWidget* lstProblems = nullptr;
@@ -54,8 +55,9 @@ private:
     QTableWidget* tblGrades = nullptr;
     QTableWidget* tblQuestions = nullptr;
     QTableWidget* tblStatistics = nullptr;
-    QChartView* chtHistogram = nullptr;
-    QChartView* chtQuestions = nullptr;
+    QWidget* tsPlots = nullptr;
+    QWidget* chtHistogram = nullptr;  // from the charts module, once shown
+    QWidget* chtQuestions = nullptr;
     QPushButton* btnAddFiles = nullptr;
     QPushButton* btnExport = nullptr;
     QPushButton* btnClose = nullptr;

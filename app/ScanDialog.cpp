@@ -1,6 +1,7 @@
 #include "app/ScanDialog.h"
 
 #include "app/Prompts.h"
+#include "app/Modules.h"
 #include "app/ScanJob.h"
 #include "model/ResultsCsv.h"
 #include "scan/SheetCode.h"
@@ -151,8 +152,11 @@ void ScanDialog::AddPaths(const QStringList& paths)
 
 void ScanDialog::cmdRead()
 {
+    const auto* reading = LoadModule<TScanReading>(kScanReadingModule, QStringLiteral("Nie można czytać skanów"), this);
+    if (!reading)
+        return;
     QStringList problems;
-    std::vector<TScanPicture> pictures = ListScanPictures(m_paths, problems);
+    std::vector<TScanPicture> pictures = reading->ListPictures(m_paths, problems);
     lstFailed->clear();
     m_failed.clear();
     for (const QString& problem : problems) {
@@ -162,7 +166,7 @@ void ScanDialog::cmdRead()
     prbRead->setRange(0, int(pictures.size()));
     prbRead->setValue(0);
     m_pagesRead = 0;
-    m_job = std::make_unique<ScanJob>(std::move(pictures));
+    m_job = std::make_unique<ScanJob>(*reading, std::move(pictures));
     connect(m_job.get(), &ScanJob::pageRead, this, &ScanDialog::jobPageRead);
     connect(m_job.get(), &ScanJob::finished, this, &ScanDialog::jobFinished);
     m_job->Start();

@@ -3,34 +3,21 @@
 // read, with what a person needs to see of it.
 #pragma once
 
-#include "scan/ScanInput.h"
-#include "scan/SheetReader.h"
+#include "app/ScanReading.h"
 
-#include <QImage>
 #include <QObject>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
 
-// One page as the window needs it: the reading without the straightened
-// picture, and cut-outs of what a person must look at.
-struct TScannedPage
-{
-    TScanPicture Picture;
-    std::string Reason;  // why the page cannot be read; empty when it can
-    TPageReading Reading;
-    std::vector<QImage> RowPictures;  // per row: the row when doubtful, else null
-    QImage StudentPicture;            // the number grid when doubtful
-    QImage Preview;                   // the whole page, small, when unreadable
-};
-
 class ScanJob : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ScanJob(std::vector<TScanPicture> pictures, QObject* parent = nullptr);
+    // `reading`: the module's, which stays loaded.
+    ScanJob(const TScanReading& reading, std::vector<TScanPicture> pictures, QObject* parent = nullptr);
     ~ScanJob() override;
     void Start();
     // Stops after the page being read; the pages read so far stay.
@@ -41,6 +28,7 @@ signals:
     void finished(bool cancelled);
 
 private:
+    const TScanReading& m_reading;
     std::vector<TScanPicture> m_pictures;
     std::atomic<bool> m_cancel{false};
     QThread* m_thread = nullptr;

@@ -270,14 +270,15 @@ bool RunProcess(const char* program, double& wallMs, double& cpuMs)
 void Bench::Startup()
 {
     // Paired runs, one of each in turn, so that a change of load on the
-    // machine weighs on both alike.
+    // machine weighs on both alike; twenty pairs, as one of the two often
+    // loses a few to a busy machine.
     const struct
     {
         const char* action;
         const char* program;
     } programs[] = {{"startup_baseline", TESTARION_EMPTY_WINDOW}, {"startup", TESTARION_PROGRAM}};
     QList<double> times[2], cpu[2];
-    for (int run = 0; run <= 9; ++run) {
+    for (int run = 0; run <= 20; ++run) {
         for (int p = 0; p < 2; ++p) {
             double wall = 0, used = 0;
             if (!RunProcess(programs[p].program, wall, used))
@@ -572,6 +573,11 @@ int main(int argc, char* argv[])
                                      [](const char* argument) { return std::strcmp(argument, "--untuned") == 0; });
     if (!untuned)
         TuneAllocatorForLargeTests();
+    // --startup-only: the start-up rows alone, e.g. on an X server
+    // (QT_QPA_PLATFORM=xcb), where the others would take long.
+    const bool startupOnly = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "--startup-only") == 0;
+    });
     // The tests' screen, on which the window opens at its design size; the
     // programs whose start is measured inherit it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -594,9 +600,11 @@ int main(int argc, char* argv[])
     Bench bench(folder.path());
     std::printf("%-22s %6s %10s %10s %10s %10s\n", "action", "n", "median ms", "min ms", "max ms", "cpu ms");
     bench.Startup();
-    for (const int questions : sizes)
-        bench.Size(questions);
-    bench.Analysis();
+    if (!startupOnly) {
+        for (const int questions : sizes)
+            bench.Size(questions);
+        bench.Analysis();
+    }
 
     const QJsonDocument json = bench.Json();
     const QJsonObject resident = json.object().value("rss_on_import_page_mb").toObject();

@@ -1,7 +1,8 @@
 # The Debian package for a lab's computers: `cpack -G DEB` in the build tree
-# makes testarion_<version>_<arch>.deb with the editor, the runner, the scan
-# tool when it is built, their launchers and the type of .test files, put
-# under /usr as the install rules lay them out.
+# makes testarion_<version>_<arch>.deb with the editor and its modules
+# (installed beside it by app/CMakeLists.txt), the runner, the scan tool when
+# it is built, their launchers and the type of .test files, put under /usr
+# as the install rules lay them out.
 
 # The scan tool, when this build has one, goes beside the other programs.
 if(TARGET testarion-scan)
@@ -28,7 +29,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from dpkg-shlibdeps; what is loaded at run time, and so
+# The libraries come from dpkg-shlibdeps, which reads the modules too (and
+# so names OpenCV, Poppler and Qt Charts); what is loaded at run time, and so
 # unseen by it, is named here: Qt's platform plugins, the Polish texts of
 # Qt's own dialogs, a typeface with the Polish letters, and the type database.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

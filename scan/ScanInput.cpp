@@ -1,13 +1,12 @@
 #include "scan/ScanInput.h"
 
+#include "scan/PdfPages.h"
 #include "scan/PictureCodecs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-
-#include <poppler-qt6.h>
 
 namespace {
 
@@ -46,12 +45,12 @@ void AddFile(const QString& path, std::vector<TScanPicture>& pictures, QStringLi
             pictures.push_back({path, page});
         return;
     }
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked()) {
+    const int pages = PdfPageCount(path);
+    if (pages < 0) {
         problems << QStringLiteral("%1: to nie jest czytelny plik PDF").arg(path);
         return;
     }
-    for (int page = 1; page <= document->numPages(); ++page)
+    for (int page = 1; page <= pages; ++page)
         pictures.push_back({path, page});
 }
 
@@ -87,14 +86,7 @@ cv::Mat LoadScanPicture(const TScanPicture& picture, QString& error)
             error = QStringLiteral("nie można odczytać obrazu");
         return gray;
     }
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(picture.File);
-    const std::unique_ptr<Poppler::Page> page = document ? document->page(picture.Page - 1) : nullptr;
-    if (!page) {
-        error = QStringLiteral("nie można odczytać strony PDF");
-        return {};
-    }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    const QImage image = page->renderToImage(kPdfDpi, kPdfDpi).convertToFormat(QImage::Format_Grayscale8);
+    const QImage image = RenderPdfPage(picture.File, picture.Page, kPdfDpi);
     if (image.isNull()) {
         error = QStringLiteral("nie można odczytać strony PDF");
         return {};

@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -87,6 +90,8 @@ private slots:
     void negativeIndicesStayNumbersInTheCsv();
     void exportsReportAndStatistics_data();
     void exportsReportAndStatistics();
+    void plotsComeFromTheChartsModuleWhenShown_data();
+    void plotsComeFromTheChartsModuleWhenShown();
 
 private:
     ResultsView* openView();
@@ -358,6 +363,44 @@ void tst_ResultsView::exportsReportAndStatistics()
     const QString written = filter == 0 ? PdfText(path).simplified() : QString::fromUtf8(ReadBytes(path));
     for (const QString& text : texts)
         QVERIFY2(written.contains(filter == 0 ? text.simplified() : text), qPrintable(text));
+}
+
+void tst_ResultsView::plotsComeFromTheChartsModuleWhenShown_data()
+{
+    QTest::addColumn<bool>("moduleThere");
+    QTest::newRow("module beside the program") << true;
+    QTest::newRow("module missing") << false;
+}
+
+// The plots are drawn by a module loaded when their tab is first shown; a
+// missing module is told in Polish, and the rest of the view stays.
+void tst_ResultsView::plotsComeFromTheChartsModuleWhenShown()
+{
+    QFETCH(bool, moduleThere);
+    const QByteArray modules = qgetenv("TESTARION_MODULE_DIR");
+    QTemporaryDir empty;
+    if (!moduleThere)
+        qputenv("TESTARION_MODULE_DIR", empty.path().toUtf8());
+    openView();
+    QVERIFY(!m_view->findChild<QWidget*>(QStringLiteral("chtHistogram")));
+    auto* tabs = viewChild<QTabWidget>("tabResults");
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(viewChild<QWidget>("tsPlots"))).center());
+    qputenv("TESTARION_MODULE_DIR", modules);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tsPlots"));
+    for (const char* name : {"chtHistogram", "chtQuestions"}) {
+        const auto* plot = m_view->findChild<QWidget*>(QLatin1String(name));
+        QCOMPARE(plot != nullptr, moduleThere);
+        if (plot) {
+            QVERIFY(plot->inherits("QChartView"));
+            QTRY_VERIFY(plot->isVisible());
+        }
+    }
+    QCOMPARE(m_window->prompts.errors.size(), moduleThere ? 0 : 1);
+    if (!moduleThere)
+        QVERIFY2(m_window->prompts.errors.first().startsWith(QStringLiteral("Nie można narysować wykresów: brakuje")),
+                 qPrintable(m_window->prompts.errors.first()));
+    QCOMPARE(viewChild<QTableWidget>("tblClass")->rowCount(), 3);
 }
 
 QTEST_MAIN(tst_ResultsView)

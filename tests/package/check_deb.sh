@@ -27,7 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = testarion ] || fail "the package is named $(field Package)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture $(field Architecture)"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins shared-mime-info; do
+# The editor's modules need OpenCV, Poppler and Qt Charts; the editor itself
+# does not, so only the modules bring them into Depends.
+for needed in libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins shared-mime-info \
+              libopencv-core406 libpoppler-qt6-3 libzxing2 libqt6charts6; do
     [[ ",$depends," =~ [,\ ]$needed[\ ,\(] ]] || fail "Depends lacks $needed: $depends"
 done
 [ -n "$(field Description)" ] || fail "no description: $info"
@@ -37,6 +40,8 @@ listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 expected=(
     ./usr/lib/testarion/testarion
     ./usr/lib/testarion/testarion-runner
+    ./usr/lib/testarion/libtestarion_scanreading.so
+    ./usr/lib/testarion/libtestarion_charts.so
     ./usr/bin/testarion
     ./usr/bin/testarion-runner
     ./usr/lib/testarion/Testy/Geografia.test
@@ -65,6 +70,15 @@ done
 [ -x "$root/usr/lib/testarion/testarion-runner" ] || fail "the runner is not executable"
 file "$root/usr/lib/testarion/testarion-runner" 2>/dev/null | grep -q 'not stripped' \
     && fail "the runner is not stripped"
+
+# The editor loads its modules from beside itself (app/Modules.h): each is
+# there, stripped, loads with this system's libraries and gives its entry.
+for module in scanreading charts; do
+    path="$root/usr/lib/testarion/libtestarion_$module.so"
+    file "$path" 2>/dev/null | grep -q 'not stripped' && fail "the module $module is not stripped"
+    python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).testarion_module' "$path" \
+        || fail "the module $module does not load or has no entry"
+done
 
 # The runner is the one program that opens .test files.
 handlers=$(grep -l '^MimeType=.*application/x-testarion-test' "$root"/usr/share/applications/*.desktop)
