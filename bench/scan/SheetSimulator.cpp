@@ -95,7 +95,10 @@ QImage FilledPage(const TSheetPage& page, int dpi, const TStudentWork& work, std
     }
     if (work.Smudge) {
         painter.setBrush(QColor(120, 110, 100, 70));
-        painter.drawEllipse(QPointF(size.Width * 0.4, size.Height * 0.6), 25, 12);
+        // Anywhere over the rows, as a hand resting on the page leaves it.
+        painter.drawEllipse(QPointF(std::uniform_real_distribution<double>(0.25, 0.75)(random) * size.Width,
+                                    std::uniform_real_distribution<double>(0.35, 0.85)(random) * size.Height),
+                            25, 12);
     }
     painter.end();
     return image.convertToFormat(QImage::Format_Grayscale8);
