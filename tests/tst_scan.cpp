@@ -247,12 +247,17 @@ void tst_Scan::doubtfulRows_data()
         << QList<int>{full, -1, -1, int(TPenMark::Circled)} << "D" << false;
     QTest::newRow("two circled") << QList<int>{int(TPenMark::Circled), -1, -1, int(TPenMark::Circled)}
                                  << "AD" << true;
-    QTest::newRow("a cross instead of filling") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "" << true;
-    QTest::newRow("a tick") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "" << true;
+    QTest::newRow("a cross alone") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "C" << false;
+    QTest::newRow("a tick alone") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "A" << false;
+    QTest::newRow("a cross beside a full box")
+        << QList<int>{int(TPenMark::Cross), full, -1, -1} << "AB" << true;
     QTest::newRow("half filled beside a full box")
         << QList<int>{full, int(TPenMark::Partial), -1, -1} << "AB" << true;
+    QTest::newRow("changed, but the old box only half filled")
+        << QList<int>{int(TPenMark::Partial), int(TPenMark::Circled), -1, -1} << "AB" << true;
     QTest::newRow("erased and another filled")
         << QList<int>{int(TPenMark::Erased), full, -1, -1} << "B" << false;
+    QTest::newRow("erased alone") << QList<int>{-1, -1, int(TPenMark::Erased), -1} << "" << true;
 }
 
 void tst_Scan::doubtfulRows()
@@ -280,7 +285,8 @@ void tst_Scan::doubtfulRows()
         read += QChar('A' + letter);
     QString fills;
     for (const TBoxMeasure& box : decision.Boxes)
-        fills += QStringLiteral("%1%2 ").arg(box.Fill, 0, 'f', 2).arg(box.Circled ? "o" : "");
+        fills += QStringLiteral("%1/%2/%3/%4 ").arg(box.Fill, 0, 'f', 2).arg(box.Strokes, 0, 'f', 2)
+                     .arg(box.Quarters).arg(box.Ring, 0, 'f', 2);
     QVERIFY2(decision.Doubtful == doubtful, qPrintable(fills));
     QVERIFY2(read == letters, qPrintable(fills));
     QVERIFY(!reading.Rows[0].Decision.Doubtful && !reading.Rows[2].Decision.Doubtful);
