@@ -86,6 +86,8 @@ private slots:
     void damagedCodeFlagsThePage();
     void batchKeepsGoing();
     void everyPageOfAScannersTiff();
+    void phonePhotoTurnedUpright_data();
+    void phonePhotoTurnedUpright();
     void scoresThroughTheGroupsOrder();
     void resultsLineFollowsTheFilesColumns();
     void classList();
@@ -361,6 +363,52 @@ void tst_Scan::everyPageOfAScannersTiff()
         QCOMPARE(collector.Add(ReadSheetPage(LoadScanPicture(picture, error)), kFingerprint), std::string());
     }
     QVERIFY(collector.Sheets().begin()->second.Complete());
+}
+
+void tst_Scan::phonePhotoTurnedUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QPoint>("corner");  // where the stored top left shows, in quarters of the upright picture
+    QTest::newRow("6: turn right") << 6 << QPoint(1, 0);
+    QTest::newRow("8: turn left") << 8 << QPoint(0, 1);
+}
+
+// A phone stores its picture as the sensor lay and says in EXIF how to
+// turn it: the picture is loaded upright.
+void tst_Scan::phonePhotoTurnedUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(QPoint, corner);
+    // Stored sideways: wider than tall, a dark block at its top left.
+    cv::Mat stored(200, 400, CV_8U, cv::Scalar(255));
+    stored(cv::Rect(0, 0, 100, 50)).setTo(0);
+    std::vector<uchar> bytes;
+    QVERIFY(cv::imencode(".jpg", stored, bytes));
+    // An APP1 segment: "Exif", a big-endian TIFF header and one entry,
+    // Orientation (0x0112), a SHORT, put after the JFIF segment.
+    const std::vector<uchar> exif{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                                  'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+                                  0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,
+                                  0x00, uchar(orientation), 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00};
+    QCOMPARE(exif.size(), size_t(2 + 0x22));
+    QCOMPARE(int(bytes[3]), 0xE0);
+    const size_t afterJfif = 4 + size_t(bytes[4]) * 256 + bytes[5];
+    bytes.insert(bytes.begin() + long(afterJfif), exif.begin(), exif.end());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zdjecie.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    QString error;
+    const cv::Mat upright = LoadScanPicture({path, 1}, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(upright.cols, 200);
+    QCOMPARE(upright.rows, 400);
+    const cv::Rect dark(corner.x() * 150, corner.y() * 300, 50, 100);
+    QVERIFY(cv::mean(upright(dark))[0] < 30);
+    QVERIFY(cv::mean(upright(cv::Rect(corner.y() * 150, corner.x() * 300, 50, 100)))[0] > 220);
 }
 
 // Two groups with their own orders: both read back to the test's answers
