@@ -38,6 +38,9 @@ enum class TBoxState { Empty, Doubtful, Stroked, Filled };
 
 TBoxState StateOf(const TBoxMeasure& box)
 {
+    // Dark enough but only half the box: half-way to an answer.
+    if (box.Fill >= kMarked && box.Fill < kClear && box.Quarters < 3)
+        return TBoxState::Doubtful;
     if (box.Fill >= kMarked)
         return TBoxState::Filled;
     if (box.Quarters >= 3 && box.Strokes >= kStrokes)
@@ -50,14 +53,18 @@ TBoxState StateOf(const TBoxMeasure& box)
 double BoxConfidence(const TBoxMeasure& box)
 {
     const double fill = box.Fill;
-    if (fill >= kMarked)
+    switch (StateOf(box)) {
+    case TBoxState::Filled:
         return 0.65 + 0.35 * std::min(1.0, (fill - kMarked) / 0.2);
-    if (box.Quarters >= 3 && box.Strokes >= kStrokes)
+    case TBoxState::Stroked:
         return box.Strokes >= kSureStrokes ? 0.65 + 0.3 * std::min(1.0, (box.Strokes - kSureStrokes) / 0.15)
                                            : 0.5;
-    if (fill <= kEmpty)
+    case TBoxState::Empty:
         return 0.65 + 0.35 * std::min(1.0, (kEmpty - fill) / 0.1);
-    return 0.5 * std::abs(fill - kMiddle) / ((kMarked - kEmpty) / 2);
+    case TBoxState::Doubtful:
+        break;
+    }
+    return std::min(0.5, 0.5 * std::abs(fill - kMiddle) / ((kMarked - kEmpty) / 2));
 }
 
 // The boxes taken as marked, and whether any box is too close to call. A
@@ -79,6 +86,8 @@ TRowDecision Classify(const std::vector<TBoxMeasure>& boxes)
         if (state == TBoxState::Filled || state == TBoxState::Stroked) {
             decision.Marked.push_back(int(i));
             decision.Confidence = std::min(decision.Confidence, BoxConfidence(box));
+            // Strokes barely enough to be a cross or a tick.
+            decision.Doubtful = decision.Doubtful || decision.Confidence <= 0.5;
         } else if (state == TBoxState::Doubtful && clear == 1 && box.Fill < kFaint
                    && box.Fill < kFaintShare * darkest) {
             decision.Confidence = std::min(decision.Confidence, 0.65);

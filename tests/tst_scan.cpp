@@ -243,6 +243,7 @@ void tst_Scan::doubtfulRows_data()
     QTest::newRow("one full box") << QList<int>{-1, full, -1, -1} << "B" << false;
     QTest::newRow("60 % filled") << QList<int>{int(TPenMark::Partial), -1, -1, -1} << "A" << false;
     QTest::newRow("light pencil") << QList<int>{-1, -1, int(TPenMark::LightPencil), -1} << "C" << false;
+    QTest::newRow("half filled alone") << QList<int>{-1, int(TPenMark::Half), -1, -1} << "B" << true;
     QTest::newRow("nothing marked") << QList<int>{-1, -1, -1, -1} << "" << true;
     QTest::newRow("two boxes") << QList<int>{full, -1, full, -1} << "AC" << true;
     QTest::newRow("changed: the circled one counts")

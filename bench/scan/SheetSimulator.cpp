@@ -42,6 +42,9 @@ void Draw(QPainter& painter, const QRectF& box, TPenMark pen, std::mt19937& rand
     case TPenMark::Partial:
         Fill(painter, box, 30, 0.6, random);
         break;
+    case TPenMark::Half:
+        Fill(painter, box, 30, 0.5, random);
+        break;
     case TPenMark::LightPencil:
         Fill(painter, box, 135, 1.0, random);
         break;
