@@ -39,7 +39,7 @@ enum class TBoxState { Empty, Doubtful, Stroked, Filled };
 TBoxState StateOf(const TBoxMeasure& box)
 {
     // Dark enough but only half the box: half-way to an answer.
-    if (box.Fill >= kMarked && box.Fill < kClear && box.Quarters < 3)
+    if (box.Fill >= kMarked && box.Fill < kClear && box.PalestQuarter <= kEmpty)
         return TBoxState::Doubtful;
     if (box.Fill >= kMarked)
         return TBoxState::Filled;
@@ -120,12 +120,14 @@ TBoxReader::TBoxReader(const cv::Mat& page, double pixelsPerMm, const TMarkRects
 {
     // Darkness against the paper's own brightness nearby, so that a shadow
     // or a yellowed sheet does not look like a mark.
-    // The reach is just over a box, so that the edge of a shadow blurs
-    // into as few boxes as it can.
-    const int reach = int(6.0 * pixelsPerMm) | 1;
+    // The reach is just over a corner mark, so that neither a mark nor a
+    // filled box is taken for paper.
+    const int reach = int(10.0 * pixelsPerMm) | 1;
     cv::Mat paper;
-    cv::dilate(page, paper, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
-    cv::blur(paper, paper, cv::Size(reach / 2, reach / 2));
+    // Closing rather than the brightest spot alone: ink smaller than the
+    // reach goes, the edge of a shadow stays where it is.
+    cv::morphologyEx(page, paper, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
+    cv::blur(paper, paper, cv::Size(reach / 4, reach / 4));
     cv::Mat level;
     cv::divide(page, paper, level, 255.0);
     cv::Mat darkness;
@@ -240,6 +242,7 @@ std::vector<TBoxMeasure> TBoxReader::MeasureRow(const std::vector<TRectMm>& boxe
                                        cv::Point(halfWidth, halfHeight)}) {
             const cv::Rect quarter(inside.tl() + corner, cv::Size(halfWidth, halfHeight));
             measure.Quarters += Mean(InkSums, quarter) >= kQuarterStrokes ? 1 : 0;
+            measure.PalestQuarter = std::min(measure.PalestQuarter, Darkness(quarter));
         }
         measure.Ring = Ring(box, shift);
         paper = std::min(paper, measure.Ring);
@@ -247,6 +250,7 @@ std::vector<TBoxMeasure> TBoxReader::MeasureRow(const std::vector<TRectMm>& boxe
     }
     for (TBoxMeasure& measure : measures) {
         measure.Fill = std::clamp((measure.Fill - paper) / (1 - paper), 0.0, 1.0);
+        measure.PalestQuarter = std::clamp((measure.PalestQuarter - paper) / (1 - paper), 0.0, 1.0);
         measure.Ring = std::max(0.0, measure.Ring - paper);
         measure.Circled = measure.Ring >= kRing;
     }

@@ -17,6 +17,9 @@ struct TBoxMeasure
     // tick covers little of a box but crosses it, a dot or a smear does not.
     double Strokes = 0;
     int Quarters = 0;
+    // The darkness of its lightest quarter, as `Fill`: a box filled only
+    // half-way across leaves two quarters bare.
+    double PalestQuarter = 1;
     // How dark the faintest of the four strips around the box is, against
     // the printed marks: a circle drawn round it crosses all four.
     double Ring = 0;

@@ -288,8 +288,8 @@ void tst_Scan::doubtfulRows()
         read += QChar('A' + letter);
     QString fills;
     for (const TBoxMeasure& box : decision.Boxes)
-        fills += QStringLiteral("%1/%2/%3/%4 ").arg(box.Fill, 0, 'f', 2).arg(box.Strokes, 0, 'f', 2)
-                     .arg(box.Quarters).arg(box.Ring, 0, 'f', 2);
+        fills += QStringLiteral("%1/%2/%3/%4/%5 ").arg(box.Fill, 0, 'f', 2).arg(box.Strokes, 0, 'f', 2)
+                     .arg(box.Quarters).arg(box.PalestQuarter, 0, 'f', 2).arg(box.Ring, 0, 'f', 2);
     QVERIFY2(decision.Doubtful == doubtful, qPrintable(fills));
     QVERIFY2(read == letters, qPrintable(fills));
     QVERIFY(!reading.Rows[0].Decision.Doubtful && !reading.Rows[2].Decision.Doubtful);
