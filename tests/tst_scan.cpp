@@ -86,6 +86,8 @@ private slots:
     void damagedCodeFlagsThePage();
     void batchKeepsGoing();
     void everyPageOfAScannersTiff();
+    void phonePhotoTurnedUpright_data();
+    void phonePhotoTurnedUpright();
     void scoresThroughTheGroupsOrder();
     void resultsLineFollowsTheFilesColumns();
     void classList();
@@ -241,18 +243,24 @@ void tst_Scan::doubtfulRows_data()
     QTest::newRow("one full box") << QList<int>{-1, full, -1, -1} << "B" << false;
     QTest::newRow("60 % filled") << QList<int>{int(TPenMark::Partial), -1, -1, -1} << "A" << false;
     QTest::newRow("light pencil") << QList<int>{-1, -1, int(TPenMark::LightPencil), -1} << "C" << false;
+    QTest::newRow("half filled alone") << QList<int>{-1, int(TPenMark::Half), -1, -1} << "B" << true;
     QTest::newRow("nothing marked") << QList<int>{-1, -1, -1, -1} << "" << true;
     QTest::newRow("two boxes") << QList<int>{full, -1, full, -1} << "AC" << true;
     QTest::newRow("changed: the circled one counts")
         << QList<int>{full, -1, -1, int(TPenMark::Circled)} << "D" << false;
     QTest::newRow("two circled") << QList<int>{int(TPenMark::Circled), -1, -1, int(TPenMark::Circled)}
                                  << "AD" << true;
-    QTest::newRow("a cross instead of filling") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "" << true;
-    QTest::newRow("a tick") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "" << true;
+    QTest::newRow("a cross alone") << QList<int>{-1, -1, int(TPenMark::Cross), -1} << "C" << false;
+    QTest::newRow("a tick alone") << QList<int>{int(TPenMark::Tick), -1, -1, -1} << "A" << false;
+    QTest::newRow("a cross beside a full box")
+        << QList<int>{int(TPenMark::Cross), full, -1, -1} << "AB" << true;
     QTest::newRow("half filled beside a full box")
         << QList<int>{full, int(TPenMark::Partial), -1, -1} << "AB" << true;
+    QTest::newRow("changed, but the old box only half filled")
+        << QList<int>{int(TPenMark::Partial), int(TPenMark::Circled), -1, -1} << "AB" << true;
     QTest::newRow("erased and another filled")
         << QList<int>{int(TPenMark::Erased), full, -1, -1} << "B" << false;
+    QTest::newRow("erased alone") << QList<int>{-1, -1, int(TPenMark::Erased), -1} << "" << true;
 }
 
 void tst_Scan::doubtfulRows()
@@ -280,7 +288,8 @@ void tst_Scan::doubtfulRows()
         read += QChar('A' + letter);
     QString fills;
     for (const TBoxMeasure& box : decision.Boxes)
-        fills += QStringLiteral("%1%2 ").arg(box.Fill, 0, 'f', 2).arg(box.Circled ? "o" : "");
+        fills += QStringLiteral("%1/%2/%3/%4/%5 ").arg(box.Fill, 0, 'f', 2).arg(box.Strokes, 0, 'f', 2)
+                     .arg(box.Quarters).arg(box.PalestQuarter, 0, 'f', 2).arg(box.Ring, 0, 'f', 2);
     QVERIFY2(decision.Doubtful == doubtful, qPrintable(fills));
     QVERIFY2(read == letters, qPrintable(fills));
     QVERIFY(!reading.Rows[0].Decision.Doubtful && !reading.Rows[2].Decision.Doubtful);
@@ -355,6 +364,52 @@ void tst_Scan::everyPageOfAScannersTiff()
         QCOMPARE(collector.Add(ReadSheetPage(LoadScanPicture(picture, error)), kFingerprint), std::string());
     }
     QVERIFY(collector.Sheets().begin()->second.Complete());
+}
+
+void tst_Scan::phonePhotoTurnedUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QPoint>("corner");  // where the stored top left shows, in quarters of the upright picture
+    QTest::newRow("6: turn right") << 6 << QPoint(1, 0);
+    QTest::newRow("8: turn left") << 8 << QPoint(0, 1);
+}
+
+// A phone stores its picture as the sensor lay and says in EXIF how to
+// turn it: the picture is loaded upright.
+void tst_Scan::phonePhotoTurnedUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(QPoint, corner);
+    // Stored sideways: wider than tall, a dark block at its top left.
+    cv::Mat stored(200, 400, CV_8U, cv::Scalar(255));
+    stored(cv::Rect(0, 0, 100, 50)).setTo(0);
+    std::vector<uchar> bytes;
+    QVERIFY(cv::imencode(".jpg", stored, bytes));
+    // An APP1 segment: "Exif", a big-endian TIFF header and one entry,
+    // Orientation (0x0112), a SHORT, put after the JFIF segment.
+    const std::vector<uchar> exif{0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                                  'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,
+                                  0x00, 0x01, 0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,
+                                  0x00, uchar(orientation), 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00};
+    QCOMPARE(exif.size(), size_t(2 + 0x22));
+    QCOMPARE(int(bytes[3]), 0xE0);
+    const size_t afterJfif = 4 + size_t(bytes[4]) * 256 + bytes[5];
+    bytes.insert(bytes.begin() + long(afterJfif), exif.begin(), exif.end());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zdjecie.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    QString error;
+    const cv::Mat upright = LoadScanPicture({path, 1}, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(upright.cols, 200);
+    QCOMPARE(upright.rows, 400);
+    const cv::Rect dark(corner.x() * 150, corner.y() * 300, 50, 100);
+    QVERIFY(cv::mean(upright(dark))[0] < 30);
+    QVERIFY(cv::mean(upright(cv::Rect(corner.y() * 150, corner.x() * 300, 50, 100)))[0] > 220);
 }
 
 // Two groups with their own orders: both read back to the test's answers

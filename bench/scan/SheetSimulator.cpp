@@ -42,6 +42,9 @@ void Draw(QPainter& painter, const QRectF& box, TPenMark pen, std::mt19937& rand
     case TPenMark::Partial:
         Fill(painter, box, 30, 0.6, random);
         break;
+    case TPenMark::Half:
+        Fill(painter, box, 30, 0.5, random);
+        break;
     case TPenMark::LightPencil:
         Fill(painter, box, 135, 1.0, random);
         break;
@@ -95,7 +98,10 @@ QImage FilledPage(const TSheetPage& page, int dpi, const TStudentWork& work, std
     }
     if (work.Smudge) {
         painter.setBrush(QColor(120, 110, 100, 70));
-        painter.drawEllipse(QPointF(size.Width * 0.4, size.Height * 0.6), 25, 12);
+        // Anywhere over the rows, as a hand resting on the page leaves it.
+        painter.drawEllipse(QPointF(std::uniform_real_distribution<double>(0.25, 0.75)(random) * size.Width,
+                                    std::uniform_real_distribution<double>(0.35, 0.85)(random) * size.Height),
+                            25, 12);
     }
     painter.end();
     return image.convertToFormat(QImage::Format_Grayscale8);
@@ -132,16 +138,20 @@ cv::Mat Distorted(const QImage& page, const TDistortion& distortion, std::mt1993
                         cv::Size(int(bounds.width + 2 * margin), int(bounds.height + 2 * margin)),
                         cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(distortion.Tilt > 0 ? 80 : 255));
     if (distortion.UnevenLight) {
-        cv::Mat light(result.size(), CV_32F);
+        // Light changes slowly: worked out on a picture an eighth the size.
+        constexpr int kShrink = 8;
+        cv::Mat light(result.rows / kShrink + 1, result.cols / kShrink + 1, CV_32F);
         const double angle = Jitter(random, CV_PI);
+        const double diagonal = std::hypot(light.cols, light.rows);
         for (int y = 0; y < light.rows; ++y)
             for (int x = 0; x < light.cols; ++x) {
-                const double along = (x * std::cos(angle) + y * std::sin(angle)) / std::hypot(light.cols, light.rows);
+                const double along = (x * std::cos(angle) + y * std::sin(angle)) / diagonal;
                 light.at<float>(y, x) = float(0.8 + 0.25 * along);
             }
         // A shadow of the phone over a band of the page.
         cv::rectangle(light, cv::Rect(0, light.rows / 3, light.cols / 2, light.rows / 4), cv::Scalar(0.55), cv::FILLED);
-        cv::GaussianBlur(light, light, cv::Size(0, 0), 0.012 * std::hypot(light.cols, light.rows));
+        cv::GaussianBlur(light, light, cv::Size(0, 0), 0.012 * diagonal);
+        cv::resize(light, light, result.size(), 0, 0, cv::INTER_LINEAR);
         cv::Mat scaled;
         result.convertTo(scaled, CV_32F);
         cv::multiply(scaled, light, scaled);

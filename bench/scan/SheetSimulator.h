@@ -16,6 +16,7 @@
 enum class TPenMark {
     Full,          // the box filled as the sheet asks
     Partial,       // some 60 % of it filled
+    Half,          // its left half filled
     Tick,
     Cross,
     LightPencil,   // filled, but faintly
