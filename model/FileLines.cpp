@@ -6,10 +6,16 @@
 #include "FastHash.h"
 #include "FileSystemCalls.h"
 #include "ReplacingFile.h"
+#include "TwoThreadFiles.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,29 +58,44 @@ int OpenRegularFile(const std::string& path)
     return fd;
 }
 
+// The hash of a file: each 64 KiB piece is hashed on its own and the
+// pieces' hashes are chained in order, as the digits of a number are, so
+// that two threads may each hash a part of the file and join the results.
 class THashPieces
 {
 public:
     void Add(std::string_view piece)
     {
-        Hash = FastHash(piece, Hash);
+        Chain = Chain * kBase + FastHash(piece);
+        Power *= kBase;
         Size += piece.size();
     }
-    uint64_t Result() const { return Hash ^ Size; }
+    // Appends the pieces that `later` hashed, which follow these.
+    void Append(const THashPieces& later)
+    {
+        Chain = Chain * later.Power + later.Chain;
+        Power *= later.Power;
+        Size += later.Size;
+    }
+    uint64_t Result() const { return Chain ^ Size; }
     uint64_t Bytes() const { return Size; }
 
 private:
-    uint64_t Hash = 0;
+    static constexpr uint64_t kBase = 0x9E3779B97F4A7C15ull;
+    uint64_t Chain = 0;
+    uint64_t Power = 1;  // kBase to the number of pieces
     uint64_t Size = 0;
 };
 
 // Reads until `size` bytes are in or the file ends: the count read, or -1
-// with errno telling why not.
-ssize_t ReadFully(int fd, char* buffer, size_t size)
+// with errno telling why not. From `offset` when it is given, else from
+// where the file stands.
+ssize_t ReadFully(int fd, char* buffer, size_t size, off_t offset = -1)
 {
     size_t filled = 0;
     while (filled < size) {
-        const ssize_t count = ::read(fd, buffer + filled, size - filled);
+        const ssize_t count = offset < 0 ? ::read(fd, buffer + filled, size - filled)
+                                         : ::pread(fd, buffer + filled, size - filled, offset + off_t(filled));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -185,30 +206,70 @@ TFileBytes LoadBytesFromFile(const std::string& path)
 
 namespace {
 
-// The bytes of an open file as a reader asks for them, hashed as they go
-// by in the pieces that HashOfBytes takes.
-class TFileSource : public TByteSource
+constexpr uint64_t kAllPieces = UINT64_MAX;
+// Below this size a second thread costs about what it saves.
+constexpr uint64_t kHalvesFrom = 2 << 20;
+
+// The bytes of an open file as a reader asks for them, from any offset, so
+// that two readers may share the file. The pieces of the file, as
+// HashOfBytes takes them, from `firstPiece` up to `endPiece` are hashed in
+// order as they go by, and those that did not by HashTheRest.
+class TFilePart : public TPositionedSource
 {
 public:
-    TFileSource(int fd, const std::string& path) : Fd(fd), Path(path) {}
+    TFilePart(int fd, const std::string& path, uint64_t firstPiece, uint64_t endPiece)
+        : Fd(fd), Path(path), NextPiece(firstPiece), EndPiece(endPiece)
+    {}
     size_t Read(char* buffer, size_t size) override
     {
-        const ssize_t count = ReadFully(Fd, buffer, size);
-        if (count < 0)
-            throw std::runtime_error("Cannot open file " + Path);
-        const size_t filled = size_t(count);
-        // Whole pieces, as long as the reader asks for whole pieces.
+        const size_t filled = ReadAt(buffer, size, Position);
+        // A piece shorter than 64 KiB is the file's last one.
+        const bool atEnd = filled < size;
         for (size_t at = 0; at < filled; at += kHashPiece)
-            Hash.Add({buffer + at, std::min(kHashPiece, filled - at)});
+            HashPiece(Position + at, {buffer + at, std::min(kHashPiece, filled - at)}, atEnd);
+        Position += filled;
         return filled;
     }
-    uint64_t HashOfAll() const { return Hash.Result(); }
-    uint64_t Size() const { return Hash.Bytes(); }
+    void Seek(uint64_t offset) override { Position = offset; }
+    // The stamp describes the whole file, also past where reading ended.
+    void HashTheRest()
+    {
+        std::unique_ptr<char[]> piece(new char[kHashPiece]);
+        while (NextPiece < EndPiece && !SawEnd) {
+            const uint64_t offset = NextPiece * kHashPiece;
+            const size_t filled = ReadAt(piece.get(), kHashPiece, offset);
+            if (filled == 0)
+                break;
+            HashPiece(offset, {piece.get(), filled}, filled < kHashPiece);
+        }
+    }
+    const THashPieces& Hash() const { return Hashes; }
 
 private:
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) const
+    {
+        const ssize_t count = ReadFully(Fd, buffer, size, off_t(offset));
+        if (count < 0)
+            throw std::runtime_error("Cannot open file " + Path);
+        return size_t(count);
+    }
+    void HashPiece(uint64_t offset, std::string_view bytes, bool atEnd)
+    {
+        if (SawEnd || NextPiece >= EndPiece || offset != NextPiece * kHashPiece
+            || (bytes.size() < kHashPiece && !atEnd))
+            return;
+        Hashes.Add(bytes);
+        ++NextPiece;
+        SawEnd = bytes.size() < kHashPiece;
+    }
+
     int Fd;
     const std::string& Path;
-    THashPieces Hash;
+    uint64_t Position = 0;
+    uint64_t NextPiece;
+    uint64_t EndPiece;
+    bool SawEnd = false;
+    THashPieces Hashes;
 };
 
 } // namespace
@@ -217,18 +278,31 @@ TReadOutcome LoadTestFromFile(const std::string& path, TTest& test, TFileStamp& 
                               const std::function<void(const std::string& message)>& showMessage)
 {
     const TDescriptor file(OpenRegularFile(path));
-    TFileSource source(file.Fd, path);
-    const TReadOutcome outcome = test.LoadFromSource(source, showMessage);
-    // The stamp describes the whole file, also past where reading ended.
-    std::unique_ptr<char[]> piece(new char[kHashPiece]);
-    while (source.Read(piece.get(), kHashPiece) == kHashPiece) {
-    }
     struct stat status {};
     if (::fstat(file.Fd, &status) != 0)
         throw std::runtime_error("Cannot open file " + path);
-    stamp.Size = source.Size();
+    TReadOutcome outcome;
+    THashPieces hash;
+    if (uint64_t(status.st_size) < kHalvesFrom) {
+        TFilePart whole(file.Fd, path, 0, kAllPieces);
+        outcome = test.LoadFromSource(whole, showMessage);
+        whole.HashTheRest();
+        hash = whole.Hash();
+    } else {
+        // Each half hashes its own pieces, the tail on its own thread.
+        const uint64_t middle = uint64_t(status.st_size) / 2 / kHashPiece * kHashPiece;
+        TFilePart head(file.Fd, path, 0, middle / kHashPiece);
+        TFilePart tail(file.Fd, path, middle / kHashPiece, kAllPieces);
+        outcome = LoadTestInHalves(test, head, tail, middle, [&tail] { tail.HashTheRest(); }, showMessage);
+        head.HashTheRest();
+        hash = head.Hash();
+        hash.Append(tail.Hash());
+    }
+    if (::fstat(file.Fd, &status) != 0)
+        throw std::runtime_error("Cannot open file " + path);
+    stamp.Size = hash.Bytes();
     stamp.ModifiedNs = ModifiedNs(status);
-    stamp.Hash = source.HashOfAll();
+    stamp.Hash = hash.Result();
     return outcome;
 }
 
@@ -287,45 +361,85 @@ void SaveLinesToFile(const std::string& path, const TLines& lines)
 
 namespace {
 
-// Hands the bytes on in pieces of exactly 64 KiB, the last one shorter, so
-// that the hash of what was written is that of the file.
-class TPieceSink : public TByteSink
+// Writes and hashes the pieces of a test on a thread of its own while the
+// next pieces are made. SaveTestToSink hands on pieces of exactly 64 KiB
+// from kBuffers buffers in turn, so a piece may wait here until kBuffers - 1
+// more have come. A failed write stops the making: the next piece handed on
+// throws what it failed with.
+class TWritingThread : public TByteSink
 {
 public:
-    explicit TPieceSink(const std::function<void(std::string_view)>& out) : Out(out)
+    static constexpr size_t kBuffers = 8;
+    explicit TWritingThread(TReplacingFile& file) : File(file), Thread([this] { WritePieces(); }) {}
+    ~TWritingThread() { Join(); }
+    TWritingThread(const TWritingThread&) = delete;
+    TWritingThread& operator=(const TWritingThread&) = delete;
+
+    void Write(std::string_view piece) override
     {
-        Piece.reserve(kHashPiece);
+        std::unique_lock<std::mutex> lock(Mutex);
+        Changed.wait(lock, [this] { return Waiting.size() < kBuffers - 1 || Error; });
+        if (Error)
+            std::rethrow_exception(Error);
+        Waiting.push_back(piece);
+        Changed.notify_all();
     }
-    void Write(std::string_view bytes) override
+    // Waits until every piece is written, and throws what a write failed with.
+    const THashPieces& Finish()
     {
-        // A whole piece goes on as it is, as the test's writer gives them.
-        if (Piece.empty() && bytes.size() == kHashPiece) {
-            Hash.Add(bytes);
-            Out(bytes);
-            return;
-        }
-        while (!bytes.empty()) {
-            const size_t taken = std::min(bytes.size(), kHashPiece - Piece.size());
-            Piece.append(bytes.data(), taken);
-            bytes.remove_prefix(taken);
-            if (Piece.size() == kHashPiece)
-                Flush();
-        }
+        Join();
+        if (Error)
+            std::rethrow_exception(Error);
+        return Hash;
     }
-    void Flush()
-    {
-        if (Piece.empty())
-            return;
-        Hash.Add(Piece);
-        Out(Piece);
-        Piece.clear();
-    }
-    uint64_t HashOfAll() const { return Hash.Result(); }
 
 private:
-    const std::function<void(std::string_view)>& Out;
-    std::string Piece;
+    void Join()
+    {
+        if (!Thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(Mutex);
+            Done = true;
+            Changed.notify_all();
+        }
+        Thread.join();
+    }
+    void WritePieces()
+    {
+        for (;;) {
+            std::string_view piece;
+            {
+                std::unique_lock<std::mutex> lock(Mutex);
+                Changed.wait(lock, [this] { return !Waiting.empty() || Done; });
+                if (Waiting.empty())
+                    return;
+                // It stays counted as waiting, its buffer untouched, until written.
+                piece = Waiting.front();
+            }
+            try {
+                Hash.Add(piece);
+                File.Write(piece);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(Mutex);
+                Error = std::current_exception();
+                Changed.notify_all();
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(Mutex);
+            Waiting.pop_front();
+            Changed.notify_all();
+        }
+    }
+
+    TReplacingFile& File;
     THashPieces Hash;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::deque<std::string_view> Waiting;
+    bool Done = false;
+    std::exception_ptr Error;
+    std::thread Thread;  // last: it starts once the rest is there
 };
 
 } // namespace
@@ -333,14 +447,15 @@ private:
 TFileStamp SaveTestToFile(const std::string& path, const TTest& test)
 {
     TReplacingFile file(path);
-    const std::function<void(std::string_view)> out = [&file](std::string_view piece) {
-        file.Write(piece);
-    };
-    TPieceSink sink(out);
-    test.SaveToSink(sink);
-    sink.Flush();
+    uint64_t hash = 0;
+    {
+        TWritingThread writer(file);
+        SaveTestToSink(test, writer, TWritingThread::kBuffers, [&writer, &hash] {
+            hash = writer.Finish().Result();
+        });
+    }
     TFileStamp stamp = file.Commit();
-    stamp.Hash = sink.HashOfAll();
+    stamp.Hash = hash;
     return stamp;
 }
 
