@@ -87,6 +87,29 @@ QByteArray WithLineEndAt(QByteArray file, qsizetype at)
     return file;
 }
 
+// A test of `count` questions with long texts, as the program writes it.
+QByteArray ManyQuestions(int count)
+{
+    TTest test;
+    test.Title = "Tytu\xB3";
+    for (int i = 0; i < count; ++i)
+        test.AddQuestion()->Text += " " + std::string(1000, 'q');
+    return SavedBytes(test);
+}
+
+// The first line start at or after `fraction` of the file.
+qsizetype LineStartAfter(const QByteArray& file, double fraction)
+{
+    return file.indexOf('\n', qsizetype(double(file.size()) * fraction)) + 1;
+}
+
+// The file with `from` replaced by `to` once, at its first place after
+// `fraction` of the file.
+QByteArray ReplacedAfter(QByteArray file, double fraction, const QByteArray& from, const QByteArray& to)
+{
+    return file.replace(file.indexOf(from, qsizetype(double(file.size()) * fraction)), from.size(), to);
+}
+
 } // namespace
 
 class tst_FastPaths : public QObject
@@ -104,6 +127,8 @@ private slots:
     void loadedBytesAndStampDescribeTheFile();
     void fileReaderStampsTheWholeFile_data();
     void fileReaderStampsTheWholeFile();
+    void largeFileReadsAsInOnePass_data();
+    void largeFileReadsAsInOnePass();
 };
 
 void tst_FastPaths::readerMatchesLineReader_data()
@@ -408,6 +433,71 @@ void tst_FastPaths::fileReaderStampsTheWholeFile()
                              LoadTestFromFile(path + "-missing", read, stamp, [](const std::string&) {}));
     QVERIFY_THROWS_EXCEPTION(TNotRegularFileError,
                              LoadTestFromFile(folder.path().toStdString(), read, stamp, [](const std::string&) {}));
+}
+
+void tst_FastPaths::largeFileReadsAsInOnePass_data()
+{
+    // A large file is read from its start and from its middle at once, and
+    // the two are joined at the first question line after the middle: every
+    // row puts something there or on either side that the join must get right.
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray file = ManyQuestions(1800);
+    QVERIFY(file.size() > 2 * 1024 * 1024);
+
+    QTest::newRow("questions") << file;
+    QTest::newRow("LF") << QByteArray(file).replace("\r\n", "\n");
+    QTest::newRow("CR") << QByteArray(file).replace("\r\n", "\r");
+    QTest::newRow("question lines inside answers")
+        << QByteArray(file).replace("[ILE_ODPOWIEDZI]3\r\n", "[ILE_ODPOWIEDZI]3\r\n[PYTANIE]\r\n");
+    QTest::newRow("keys in lower case, blanks in brackets") << QByteArray(file).replace("[PYTANIE]", "[ pytanie ] ");
+    QTest::newRow("error in the first half")
+        << ReplacedAfter(file, 0.25, "[PUNKTACJA_ODPOWIEDZI]0", "[PUNKTACJA_ODPOWIEDZI]x");
+    QTest::newRow("error in the second half")
+        << ReplacedAfter(file, 0.75, "[PUNKTACJA_ODPOWIEDZI]0", "[PUNKTACJA_ODPOWIEDZI]x");
+    QTest::newRow("ends in the second half") << file.left(LineStartAfter(file, 0.75));
+    QTest::newRow("zero byte in the first half") << QByteArray(file).insert(LineStartAfter(file, 0.25), '\0');
+    QTest::newRow("zero byte in the second half") << QByteArray(file).insert(LineStartAfter(file, 0.75), '\0');
+    QTest::newRow("fields and questions after the questions")
+        << QByteArray(file).replace("[TEST_KONIEC]", "[TYTU\xA3]po pytaniach\r\n[ILE_PYTA\xD1]1\r\n[PYTANIE]\r\n"
+                                                    "[TRE\x8C\xC6_PYTANIA]ostatnie\r\n[PYTANIA_KONIEC]\r\n[TEST_KONIEC]");
+    QTest::newRow("test ends before the middle")
+        << DefaultTestFile + QByteArray("[PYTANIE]\r\n[TRE\x8C\xC6_PYTANIA]po ko\xF1" "cu\r\n").repeated(100000);
+}
+
+void tst_FastPaths::largeFileReadsAsInOnePass()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string path = folder.filePath("a.test").toStdString();
+    // Lengthening the title moves the rest past the middle, which stays: in
+    // steps of about a tenth of a question, the middle falls on each of its
+    // lines in turn.
+    const qsizetype titleEnd = file.indexOf("\n", file.indexOf("[TYTU")) - 1;
+    for (int shift = 0; shift < 1300; shift += 130) {
+        const QByteArray shifted = QByteArray(file).insert(titleEnd, QByteArray(shift, 't'));
+        QFile out(QString::fromStdString(path));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(shifted), shifted.size());
+        out.close();
+
+        TTest read;
+        TFileStamp stamp;
+        std::vector<std::string> messages;
+        const TReadOutcome outcome = LoadTestFromFile(
+            path, read, stamp, [&messages](const std::string& message) { messages.push_back(message); });
+        TTest inOnePass;
+        std::vector<std::string> onePassMessages;
+        const TReadOutcome onePass = inOnePass.LoadFromBytes(
+            std::string_view(shifted.constData(), size_t(shifted.size())),
+            [&onePassMessages](const std::string& message) { onePassMessages.push_back(message); });
+        QCOMPARE(Describe(read), Describe(inOnePass));
+        QCOMPARE(messages, onePassMessages);
+        QCOMPARE(outcome.Failed, onePass.Failed);
+        QCOMPARE(outcome.StoppedAtLine, onePass.StoppedAtLine);
+        QCOMPARE(outcome.KeyFound, onePass.KeyFound);
+        QVERIFY(stamp == LoadBytesFromFile(path).Stamp);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FastPaths)
