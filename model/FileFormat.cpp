@@ -729,12 +729,9 @@ class TSinkOut
 {
 public:
     static constexpr size_t kPiece = 64 * 1024;
-    explicit TSinkOut(TByteSink& sink, size_t buffers = 1) : Sink(sink)
-    {
-        for (size_t i = 0; i < std::max<size_t>(buffers, 1); ++i)
-            Buffers.emplace_back(new char[kPiece]);
-        Buffer = Buffers.front().get();
-    }
+    explicit TSinkOut(TByteSink& sink, size_t buffers = 1)
+        : Sink(sink), Buffers(std::max<size_t>(buffers, 1)), Block(new char[Buffers * kPiece]), Buffer(Block.get())
+    {}
     void Line(size_t indent, std::string_view key, std::string_view value = {})
     {
         // Indent and key are short: they go together.
@@ -761,8 +758,8 @@ public:
             return;
         Sink.Write({Buffer, Used});
         Used = 0;
-        Current = (Current + 1) % Buffers.size();
-        Buffer = Buffers[Current].get();
+        Current = (Current + 1) % Buffers;
+        Buffer = Block.get() + Current * kPiece;
     }
 
 private:
@@ -779,7 +776,10 @@ private:
         }
     }
     TByteSink& Sink;
-    std::vector<std::unique_ptr<char[]>> Buffers;
+    size_t Buffers;
+    // The buffers one after another, so that pieces handed on in turn
+    // mostly follow each other in memory too.
+    std::unique_ptr<char[]> Block;
     size_t Current = 0;
     char* Buffer;  // the current one
     size_t Used = 0;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -364,12 +365,14 @@ namespace {
 // Writes and hashes the pieces of a test on a thread of its own while the
 // next pieces are made. SaveTestToSink hands on pieces of exactly 64 KiB
 // from kBuffers buffers in turn, so a piece may wait here until kBuffers - 1
-// more have come. A failed write stops the making: the next piece handed on
-// throws what it failed with.
+// more have come. The thread takes them a few at a time, so that neither
+// side wakes the other for every piece, and writes those that follow each
+// other in memory in one go. A failed write stops the making: the next
+// piece handed on throws what it failed with.
 class TWritingThread : public TByteSink
 {
 public:
-    static constexpr size_t kBuffers = 8;
+    static constexpr size_t kBuffers = 16;
     explicit TWritingThread(TReplacingFile& file) : File(file), Thread([this] { WritePieces(); }) {}
     ~TWritingThread() { Join(); }
     TWritingThread(const TWritingThread&) = delete;
@@ -378,11 +381,14 @@ public:
     void Write(std::string_view piece) override
     {
         std::unique_lock<std::mutex> lock(Mutex);
-        Changed.wait(lock, [this] { return Waiting.size() < kBuffers - 1 || Error; });
+        MakerWaits = true;
+        Room.wait(lock, [this] { return Waiting.size() < kBuffers - 1 || Error; });
+        MakerWaits = false;
         if (Error)
             std::rethrow_exception(Error);
         Waiting.push_back(piece);
-        Changed.notify_all();
+        if (WriterWaits && Waiting.size() >= kBatch)
+            Work.notify_one();
     }
     // Waits until every piece is written, and throws what a write failed with.
     const THashPieces& Finish()
@@ -394,6 +400,8 @@ public:
     }
 
 private:
+    static constexpr size_t kBatch = 4;
+
     void Join()
     {
         if (!Thread.joinable())
@@ -401,42 +409,61 @@ private:
         {
             const std::lock_guard<std::mutex> lock(Mutex);
             Done = true;
-            Changed.notify_all();
+            Work.notify_one();
         }
         Thread.join();
     }
     void WritePieces()
     {
+        std::vector<std::string_view> batch;
         for (;;) {
-            std::string_view piece;
             {
                 std::unique_lock<std::mutex> lock(Mutex);
-                Changed.wait(lock, [this] { return !Waiting.empty() || Done; });
+                WriterWaits = true;
+                Work.wait(lock, [this] { return Waiting.size() >= kBatch || Done; });
+                WriterWaits = false;
                 if (Waiting.empty())
                     return;
-                // It stays counted as waiting, its buffer untouched, until written.
-                piece = Waiting.front();
+                // They stay counted as waiting, their buffers untouched, until written.
+                batch.assign(Waiting.begin(), Waiting.end());
             }
             try {
-                Hash.Add(piece);
-                File.Write(piece);
+                WriteBatch(batch);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(Mutex);
                 Error = std::current_exception();
-                Changed.notify_all();
+                Room.notify_one();
                 return;
             }
             const std::lock_guard<std::mutex> lock(Mutex);
-            Waiting.pop_front();
-            Changed.notify_all();
+            Waiting.erase(Waiting.begin(), Waiting.begin() + std::ptrdiff_t(batch.size()));
+            if (MakerWaits)
+                Room.notify_one();
+        }
+    }
+    void WriteBatch(const std::vector<std::string_view>& batch)
+    {
+        for (size_t first = 0; first < batch.size();) {
+            size_t end = first + 1;
+            Hash.Add(batch[first]);
+            while (end < batch.size() && batch[end].data() == batch[end - 1].data() + batch[end - 1].size()) {
+                Hash.Add(batch[end]);
+                ++end;
+            }
+            const char* const start = batch[first].data();
+            File.Write({start, size_t(batch[end - 1].data() + batch[end - 1].size() - start)});
+            first = end;
         }
     }
 
     TReplacingFile& File;
     THashPieces Hash;
     std::mutex Mutex;
-    std::condition_variable Changed;
+    std::condition_variable Work;  // for the writer: pieces to write, or the end
+    std::condition_variable Room;  // for the maker: room for a piece, or a failure
     std::deque<std::string_view> Waiting;
+    bool WriterWaits = false;
+    bool MakerWaits = false;
     bool Done = false;
     std::exception_ptr Error;
     std::thread Thread;  // last: it starts once the rest is there
