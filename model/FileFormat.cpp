@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -645,11 +646,19 @@ void ReadTail(TPositionedSource& source, uint64_t middle, TSplicePoint& splice, 
     }
 }
 
-// A thread that is joined however the function that started it ends.
+// A thread that is joined however the function that started it ends. Work
+// for which no thread can be had is done here and now.
 class TJoinedThread
 {
 public:
-    explicit TJoinedThread(std::function<void()> work) : Thread(std::move(work)) {}
+    explicit TJoinedThread(const std::function<void()>& work)
+    {
+        try {
+            Thread = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
     ~TJoinedThread() { Join(); }
     TJoinedThread(const TJoinedThread&) = delete;
     TJoinedThread& operator=(const TJoinedThread&) = delete;

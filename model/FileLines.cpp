@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <fcntl.h>
@@ -368,18 +369,30 @@ namespace {
 // more have come. The thread takes them a few at a time, so that neither
 // side wakes the other for every piece, and writes those that follow each
 // other in memory in one go. A failed write stops the making: the next
-// piece handed on throws what it failed with.
+// piece handed on throws what it failed with. Should no thread be had, the
+// pieces are written as they come.
 class TWritingThread : public TByteSink
 {
 public:
     static constexpr size_t kBuffers = 16;
-    explicit TWritingThread(TReplacingFile& file) : File(file), Thread([this] { WritePieces(); }) {}
+    explicit TWritingThread(TReplacingFile& file) : File(file)
+    {
+        try {
+            Thread = std::thread([this] { WritePieces(); });
+        } catch (const std::system_error&) {
+            Alone = true;
+        }
+    }
     ~TWritingThread() { Join(); }
     TWritingThread(const TWritingThread&) = delete;
     TWritingThread& operator=(const TWritingThread&) = delete;
 
     void Write(std::string_view piece) override
     {
+        if (Alone) {
+            WriteBatch({piece});
+            return;
+        }
         std::unique_lock<std::mutex> lock(Mutex);
         MakerWaits = true;
         Room.wait(lock, [this] { return Waiting.size() < kBuffers - 1 || Error; });
@@ -465,6 +478,7 @@ private:
     bool WriterWaits = false;
     bool MakerWaits = false;
     bool Done = false;
+    bool Alone = false;
     std::exception_ptr Error;
     std::thread Thread;  // last: it starts once the rest is there
 };
