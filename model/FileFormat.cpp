@@ -11,8 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
 namespace {
@@ -646,31 +644,6 @@ void ReadTail(TPositionedSource& source, uint64_t middle, TSplicePoint& splice, 
     }
 }
 
-// A thread that is joined however the function that started it ends. Work
-// for which no thread can be had is done here and now.
-class TJoinedThread
-{
-public:
-    explicit TJoinedThread(const std::function<void()>& work)
-    {
-        try {
-            Thread = std::thread(work);
-        } catch (const std::system_error&) {
-            work();
-        }
-    }
-    ~TJoinedThread() { Join(); }
-    TJoinedThread(const TJoinedThread&) = delete;
-    TJoinedThread& operator=(const TJoinedThread&) = delete;
-    void Join()
-    {
-        if (Thread.joinable())
-            Thread.join();
-    }
-
-private:
-    std::thread Thread;
-};
 
 // A value must stay on its line: a line break would cut it in two on
 // reading, and a zero byte would end the whole file. Each becomes a space,

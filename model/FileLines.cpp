@@ -274,6 +274,37 @@ private:
     THashPieces Hashes;
 };
 
+// The hash of an open file of about `size` bytes, as HashOfBytes gives it;
+// a large file is hashed in two halves at once. Throws "Cannot open file
+// <path>" when it cannot be read.
+uint64_t HashOfFile(int fd, const std::string& path, uint64_t size)
+{
+    if (size < kHalvesFrom) {
+        TFilePart whole(fd, path, 0, kAllPieces);
+        whole.HashTheRest();
+        return whole.Hash().Result();
+    }
+    const uint64_t middlePiece = size / 2 / kHashPiece;
+    TFilePart head(fd, path, 0, middlePiece);
+    TFilePart tail(fd, path, middlePiece, kAllPieces);
+    std::exception_ptr tailError;
+    {
+        const TJoinedThread tailThread([&tail, &tailError] {
+            try {
+                tail.HashTheRest();
+            } catch (...) {
+                tailError = std::current_exception();
+            }
+        });
+        head.HashTheRest();
+    }
+    if (tailError)
+        std::rethrow_exception(tailError);
+    THashPieces hash = head.Hash();
+    hash.Append(tail.Hash());
+    return hash.Result();
+}
+
 } // namespace
 
 TReadOutcome LoadTestFromFile(const std::string& path, TTest& test, TFileStamp& stamp,
@@ -330,19 +361,12 @@ TFileState CompareFileWithStamp(const std::string& path, const TFileStamp& stamp
     if (fd < 0)
         return TFileState::Changed;
     const TDescriptor file(fd);
-    std::unique_ptr<char[]> piece(new char[kHashPiece]);
-    THashPieces hash;
-    for (;;) {
-        // Whole pieces, as HashOfBytes takes them, however the reads return.
-        const ssize_t filled = ReadFully(file.Fd, piece.get(), kHashPiece);
-        if (filled < 0)
-            return TFileState::Changed;
-        if (filled > 0)
-            hash.Add({piece.get(), size_t(filled)});
-        if (size_t(filled) < kHashPiece)
-            break;
+    try {
+        return HashOfFile(file.Fd, path, uint64_t(status.st_size)) == stamp.Hash ? TFileState::AsStamped
+                                                                                  : TFileState::Changed;
+    } catch (const std::runtime_error&) {
+        return TFileState::Changed;
     }
-    return hash.Result() == stamp.Hash ? TFileState::AsStamped : TFileState::Changed;
 }
 
 void SaveLinesToFile(const std::string& path, const TLines& lines)

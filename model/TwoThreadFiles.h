@@ -8,6 +8,34 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
+
+// A thread that is joined however the function that started it ends. Work
+// for which no thread can be had is done here and now.
+class TJoinedThread
+{
+public:
+    explicit TJoinedThread(const std::function<void()>& work)
+    {
+        try {
+            Thread = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    ~TJoinedThread() { Join(); }
+    TJoinedThread(const TJoinedThread&) = delete;
+    TJoinedThread& operator=(const TJoinedThread&) = delete;
+    void Join()
+    {
+        if (Thread.joinable())
+            Thread.join();
+    }
+
+private:
+    std::thread Thread;
+};
 
 // Bytes that can be read from any offset on.
 class TPositionedSource : public TByteSource

@@ -124,6 +124,7 @@ private slots:
     void contentHashFollowsWhatAReaderSees();
     void hashesSeeEveryByte_data();
     void hashesSeeEveryByte();
+    void loadedBytesAndStampDescribeTheFile_data();
     void loadedBytesAndStampDescribeTheFile();
     void fileReaderStampsTheWholeFile_data();
     void fileReaderStampsTheWholeFile();
@@ -351,13 +352,25 @@ void tst_FastPaths::hashesSeeEveryByte()
     QVERIFY(fields({view, {}}) != asField);
 }
 
+void tst_FastPaths::loadedBytesAndStampDescribeTheFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("changedAt");
+    // Past the first read, which is sized by the file, and past one hash
+    // piece; a large file is hashed in two halves at once.
+    QTest::newRow("small") << 200000 << 100;
+    QTest::newRow("large, change in the first half") << (3 << 20) << 100;
+    QTest::newRow("large, change in the second half") << (3 << 20) << (3 << 20) - 100;
+}
+
 void tst_FastPaths::loadedBytesAndStampDescribeTheFile()
 {
+    QFETCH(int, size);
+    QFETCH(int, changedAt);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("a.test");
-    // Past the first read, which is sized by the file, and past one hash piece.
-    const QByteArray content = QByteArray(200000, 'a') + Bytes("\0b\r\n");
+    const QByteArray content = QByteArray(size, 'a') + Bytes("\0b\r\n");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
@@ -372,7 +385,7 @@ void tst_FastPaths::loadedBytesAndStampDescribeTheFile()
     // The same size and time with other bytes: told apart by the hash.
     const QDateTime modified = QFileInfo(path).lastModified();
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(100));
+    QVERIFY(file.seek(changedAt));
     QCOMPARE(file.write("c"), qint64(1));
     file.close();
     QVERIFY(file.open(QIODevice::ReadWrite));
