@@ -731,7 +731,7 @@ public:
             Put(key.data(), key.size());
             Put("]", 1);
         }
-        PutOnOneLine(value, [this](const char* run, size_t size) { Put(run, size); });
+        PutValue(value);
         Put("\r\n", 2);
     }
     void Flush()
@@ -745,6 +745,56 @@ public:
     }
 
 private:
+    // As PutOnOneLine would, but looking for the breaks while copying, in
+    // one pass over the value's bytes.
+    void PutValue(std::string_view value)
+    {
+        const char* at = value.data();
+        const char* const end = at + value.size();
+        while (at != end) {
+            if (Used == kPiece)
+                Flush();
+            const size_t room = std::min(kPiece - Used, size_t(end - at));
+            const size_t copied = CopyUntilBreak(Buffer + Used, at, room);
+            Used += copied;
+            at += copied;
+            if (copied == room)
+                continue;
+            // A break, with room for its space.
+            Buffer[Used++] = ' ';
+            const char c = *at++;
+            if (c == '\r' && at != end && *at == '\n')
+                ++at;
+        }
+    }
+    // Copies bytes until `size` are copied or a break comes; how many.
+    static size_t CopyUntilBreak(char* out, const char* in, size_t size)
+    {
+        size_t done = 0;
+        for (;;) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // Eight bytes at a time while none is below 14, as in FindControl.
+            constexpr uint64_t ones = 0x0101010101010101ull;
+            constexpr uint64_t highBits = 0x8080808080808080ull;
+            while (size - done >= 8) {
+                uint64_t word;
+                std::memcpy(&word, in + done, sizeof word);
+                if ((word - ones * 14) & ~word & highBits)
+                    break;
+                std::memcpy(out + done, &word, sizeof word);
+                done += 8;
+            }
+#endif
+            // The word that holds a control byte, which may be no break.
+            for (const size_t stop = std::min(size, done + 8); done < stop; ++done) {
+                if (IsBreakInValue(in[done]))
+                    return done;
+                out[done] = in[done];
+            }
+            if (done == size)
+                return done;
+        }
+    }
     void Put(const char* bytes, size_t size)
     {
         while (size > 0) {

@@ -241,6 +241,9 @@ void tst_FastPaths::writerMatchesLineWriter_data()
     QTest::newRow("line breaks in a value") << Bytes("a\r\nb\nc\rd\n\re") << 2;
     QTest::newRow("zero byte in a value") << Bytes("a\0b") << 1;
     QTest::newRow("value ending in CR") << Bytes("a\r") << 1;
+    // The title's value starts at byte 15 of the file: this CR LF ends the
+    // first piece and starts the next, after controls that are no breaks.
+    QTest::newRow("controls, a break across pieces") << QByteArray(65518, 'x') + Bytes("\t\x0b\r\n\x0c") << 1;
     QTest::newRow("empty test") << QByteArray() << 0;
     // Many pieces, and lines far longer than one piece.
     QTest::newRow("many questions") << QByteArray(70000, 'x') << 3000;
