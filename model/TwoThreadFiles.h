@@ -1,6 +1,7 @@
-// What the reader and writer of tests (FileFormat.cpp) offer the file code
-// (FileLines.cpp) so that a large file is read and written with two threads:
-// the user waits on a whole test, and the machine has a second core.
+// What the file code of the model shares so that a large test file is read,
+// written and hashed with two threads: the user waits on a whole test, and
+// the machine has a second core. The reader and writer (FileFormat.cpp)
+// offer their two-thread ways in here to the file code (FileLines.cpp).
 #pragma once
 
 #include "Baza.h"
