@@ -2,11 +2,16 @@
 // reader of TTest.
 #include "Baza.h"
 #include "FastHash.h"
+#include "TwoThreadFiles.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -308,8 +313,9 @@ class TStreamSource
 {
 public:
     static constexpr size_t kPiece = 64 * 1024;
-    explicit TStreamSource(TByteSource& source)
-        : Source(source), Capacity(16 * kPiece), Buffer(new char[Capacity]), At(Buffer.get()), End(At)
+    explicit TStreamSource(TByteSource& source, uint64_t start = 0)
+        : Source(source), Capacity(16 * kPiece), Buffer(new char[Capacity]), At(Buffer.get()), End(At),
+          BufferStart(start)
     {}
     bool AtEnd()
     {
@@ -338,11 +344,23 @@ public:
     }
     int32_t Counter = 0;
 
+    // Where in the bytes the next line starts.
+    uint64_t Offset() const { return BufferStart + uint64_t(At - Buffer.get()); }
+    // Goes on from `offset` of `source`, which is the source read so far.
+    void MoveTo(TPositionedSource& source, uint64_t offset)
+    {
+        source.Seek(offset);
+        BufferStart = offset;
+        At = End = Buffer.get();
+        Finished = false;
+    }
+
 private:
     // Keeps what is left of the bytes held and appends whole pieces after
     // it; the buffer grows only for a line longer than it.
     void Refill()
     {
+        BufferStart += uint64_t(At - Buffer.get());
         const size_t kept = size_t(End - At);
         if (Capacity - kept < kPiece) {
             Capacity *= 2;
@@ -374,7 +392,41 @@ private:
     std::unique_ptr<char[]> Buffer;
     const char* At;
     const char* End;
+    uint64_t BufferStart;  // the offset of the buffer's first byte
     bool Finished = false;
+};
+
+// Where the head of a file read in halves hands over to the tail: the
+// first question line the tail found after the middle of the file.
+class TSplicePoint
+{
+public:
+    explicit TSplicePoint(uint64_t middle) : Middle(middle) {}
+    static constexpr uint64_t kNone = UINT64_MAX;
+
+    // Whether the line starting at `offset`, about to be read among the
+    // questions, is the tail's first. Past the middle it waits for the tail
+    // to have looked, which takes it a few lines.
+    bool IsAt(uint64_t offset)
+    {
+        if (offset < Middle)
+            return false;
+        if (!Known) {
+            Split = Found.get();
+            Known = true;
+        }
+        // Once past it, the head reads on alone.
+        if (offset > Split)
+            Middle = kNone;
+        return offset == Split;
+    }
+    std::promise<uint64_t> Promise;
+
+private:
+    uint64_t Middle;
+    std::future<uint64_t> Found = Promise.get_future();
+    uint64_t Split = kNone;
+    bool Known = false;
 };
 
 template<typename Source>
@@ -407,15 +459,51 @@ public:
                 test.Percentage = ParseFlag(std::string(line.Value));
             else if (line.Is(KeyRangeCount))
                 ReadRanges(test, line.Value);
-            else if (line.Is(KeyQuestionCount))
+            else if (line.Is(KeyQuestionCount)) {
                 ReadQuestions(test, line.Value);
-            else if (line.Is(KeyTestEnd))
+                if (Spliced)
+                    return;
+            } else if (line.Is(KeyTestEnd)) {
                 return;
+            }
+        }
+    }
+
+    // The lines of the questions block after the opening line of
+    // `question` (none yet when null), up to the block's end.
+    void ReadQuestionLines(TTest& test, TQuestion* question)
+    {
+        for (;;) {
+            if constexpr (std::is_same_v<Source, TStreamSource>) {
+                if (Splice && Splice->IsAt(Lines.Offset())) {
+                    Spliced = true;
+                    return;
+                }
+            }
+            const TLineView line = Next();
+            if (line.Is(KeyQuestion)) {
+                test.Questions.push_back(std::make_unique<TQuestion>());
+                question = test.Questions.back().get();
+            } else if (line.Is(KeyQuestionsEnd)) {
+                return;
+            } else if (!question) {
+                continue;
+            } else if (line.Is(KeyQuestionText)) {
+                question->Text = line.Value;
+            } else if (line.Is(KeyKind)) {
+                question->Kind = line.Value;
+            } else if (line.Is(KeyFontSize)) {
+                question->FontSize = ReadInteger(line.Value);
+            } else if (line.Is(KeyAnswerCount)) {
+                ReadAnswers(*question, line.Value);
+            }
         }
     }
 
     Source& Lines;
     bool KeyFound = false;
+    TSplicePoint* Splice = nullptr;  // where to hand over to a tail, if anywhere
+    bool Spliced = false;            // reading stopped there
 
 private:
     void ReadRanges(TTest& test, std::string_view countText)
@@ -466,26 +554,7 @@ private:
     {
         test.Questions.clear();
         CheckCount(countText);
-        TQuestion* question = nullptr;
-        for (;;) {
-            const TLineView line = Next();
-            if (line.Is(KeyQuestion)) {
-                test.Questions.push_back(std::make_unique<TQuestion>());
-                question = test.Questions.back().get();
-            } else if (line.Is(KeyQuestionsEnd)) {
-                return;
-            } else if (!question) {
-                continue;
-            } else if (line.Is(KeyQuestionText)) {
-                question->Text = line.Value;
-            } else if (line.Is(KeyKind)) {
-                question->Kind = line.Value;
-            } else if (line.Is(KeyFontSize)) {
-                question->FontSize = ReadInteger(line.Value);
-            } else if (line.Is(KeyAnswerCount)) {
-                ReadAnswers(*question, line.Value);
-            }
-        }
+        ReadQuestionLines(test, nullptr);
     }
 };
 
@@ -499,24 +568,82 @@ void MatchCountsToRecords(TTest& test)
         question->AnswerCount = static_cast<int32_t>(question->Answers.size());
 }
 
+TReadOutcome Outcome(TTest& test, bool failed, int32_t counter, bool keyFound,
+                     const std::function<void(const std::string& message)>& showMessage)
+{
+    TReadOutcome outcome;
+    outcome.Failed = failed;
+    outcome.StoppedAtLine = counter;
+    outcome.KeyFound = keyFound;
+    MatchCountsToRecords(test);
+    if (failed)
+        showMessage("B\xB3\xB9" "d w linii " + std::to_string(counter)); // "Błąd w linii "
+    return outcome;
+}
+
 template<typename Source>
 TReadOutcome Load(TTest& test, Source& source,
                   const std::function<void(const std::string& message)>& showMessage)
 {
     TReader<Source> reader(source);
-    TReadOutcome outcome;
+    bool failed = false;
     try {
         reader.ReadTest(test);
     } catch (const TReadError&) {
-        outcome.Failed = true;
+        failed = true;
     }
-    outcome.StoppedAtLine = source.Counter;
-    outcome.KeyFound = reader.KeyFound;
-    MatchCountsToRecords(test);
-    if (outcome.Failed)
-        showMessage("B\xB3\xB9" "d w linii " + std::to_string(source.Counter)); // "Błąd w linii "
-    return outcome;
+    return Outcome(test, failed, source.Counter, reader.KeyFound, showMessage);
 }
+
+// What the tail of a file read in halves found from its first question line on.
+struct TTail
+{
+    std::vector<std::unique_ptr<TQuestion>> Questions;
+    bool Failed = false;       // a reading error ended it
+    int32_t Lines = 0;         // lines read, that first one included
+    uint64_t ResumeAt = 0;     // where the questions block ended, when it did
+    std::exception_ptr Error;  // what else ended it: the file unreadable, memory short
+};
+
+void ReadTail(TPositionedSource& source, uint64_t middle, TSplicePoint& splice, TTail& tail)
+{
+    bool published = false;
+    try {
+        source.Seek(middle);
+        TStreamSource lines(source, middle);
+        // Any break after the middle ends a line, so the first line that
+        // starts after one is a line of the file as the head sees it.
+        if (!lines.AtEnd())
+            lines.NextLine();
+        uint64_t split = TSplicePoint::kNone;
+        while (split == TSplicePoint::kNone && !lines.AtEnd()) {
+            const uint64_t start = lines.Offset();
+            if (TagOf(lines.NextLine()).Is(KeyQuestion))
+                split = start;
+        }
+        splice.Promise.set_value(split);
+        published = true;
+        if (split == TSplicePoint::kNone)
+            return;
+        lines.Counter = 1;
+        TTest part;
+        part.Questions.push_back(std::make_unique<TQuestion>());
+        TReader<TStreamSource> reader(lines);
+        try {
+            reader.ReadQuestionLines(part, part.Questions.back().get());
+            tail.ResumeAt = lines.Offset();
+        } catch (const TReadError&) {
+            tail.Failed = true;
+        }
+        tail.Lines = lines.Counter;
+        tail.Questions = std::move(part.Questions);
+    } catch (...) {
+        tail.Error = std::current_exception();
+        if (!published)
+            splice.Promise.set_value(TSplicePoint::kNone);
+    }
+}
+
 
 // A value must stay on its line: a line break would cut it in two on
 // reading, and a zero byte would end the whole file. Each becomes a space,
@@ -578,12 +705,15 @@ private:
 // Gathers the lines with their CR LF in a buffer handed to a sink in
 // pieces of exactly 64 KiB, the last one shorter, for SaveToSink. The
 // bytes are copied into the buffer once, in runs between the line breaks
-// of a value.
+// of a value. With more than one buffer they are filled in turn, so that a
+// piece handed on stays unchanged while the next ones are filled.
 class TSinkOut
 {
 public:
     static constexpr size_t kPiece = 64 * 1024;
-    explicit TSinkOut(TByteSink& sink) : Sink(sink), Buffer(new char[kPiece]) {}
+    explicit TSinkOut(TByteSink& sink, size_t buffers = 1)
+        : Sink(sink), Buffers(std::max<size_t>(buffers, 1)), Block(new char[Buffers * kPiece]), Buffer(Block.get())
+    {}
     void Line(size_t indent, std::string_view key, std::string_view value = {})
     {
         // Indent and key are short: they go together.
@@ -601,22 +731,75 @@ public:
             Put(key.data(), key.size());
             Put("]", 1);
         }
-        PutOnOneLine(value, [this](const char* run, size_t size) { Put(run, size); });
+        PutValue(value);
         Put("\r\n", 2);
     }
     void Flush()
     {
-        if (Used > 0)
-            Sink.Write({Buffer.get(), Used});
+        if (Used == 0)
+            return;
+        Sink.Write({Buffer, Used});
         Used = 0;
+        Current = (Current + 1) % Buffers;
+        Buffer = Block.get() + Current * kPiece;
     }
 
 private:
+    // As PutOnOneLine would, but looking for the breaks while copying, in
+    // one pass over the value's bytes.
+    void PutValue(std::string_view value)
+    {
+        const char* at = value.data();
+        const char* const end = at + value.size();
+        while (at != end) {
+            if (Used == kPiece)
+                Flush();
+            const size_t room = std::min(kPiece - Used, size_t(end - at));
+            const size_t copied = CopyUntilBreak(Buffer + Used, at, room);
+            Used += copied;
+            at += copied;
+            if (copied == room)
+                continue;
+            // A break, with room for its space.
+            Buffer[Used++] = ' ';
+            const char c = *at++;
+            if (c == '\r' && at != end && *at == '\n')
+                ++at;
+        }
+    }
+    // Copies bytes until `size` are copied or a break comes; how many.
+    static size_t CopyUntilBreak(char* out, const char* in, size_t size)
+    {
+        size_t done = 0;
+        for (;;) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // Eight bytes at a time while none is below 14, as in FindControl.
+            constexpr uint64_t ones = 0x0101010101010101ull;
+            constexpr uint64_t highBits = 0x8080808080808080ull;
+            while (size - done >= 8) {
+                uint64_t word;
+                std::memcpy(&word, in + done, sizeof word);
+                if ((word - ones * 14) & ~word & highBits)
+                    break;
+                std::memcpy(out + done, &word, sizeof word);
+                done += 8;
+            }
+#endif
+            // The word that holds a control byte, which may be no break.
+            for (const size_t stop = std::min(size, done + 8); done < stop; ++done) {
+                if (IsBreakInValue(in[done]))
+                    return done;
+                out[done] = in[done];
+            }
+            if (done == size)
+                return done;
+        }
+    }
     void Put(const char* bytes, size_t size)
     {
         while (size > 0) {
             const size_t taken = std::min(size, kPiece - Used);
-            std::memcpy(Buffer.get() + Used, bytes, taken);
+            std::memcpy(Buffer + Used, bytes, taken);
             Used += taken;
             bytes += taken;
             size -= taken;
@@ -625,7 +808,12 @@ private:
         }
     }
     TByteSink& Sink;
-    std::unique_ptr<char[]> Buffer;
+    size_t Buffers;
+    // The buffers one after another, so that pieces handed on in turn
+    // mostly follow each other in memory too.
+    std::unique_ptr<char[]> Block;
+    size_t Current = 0;
+    char* Buffer;  // the current one
     size_t Used = 0;
 };
 
@@ -798,6 +986,64 @@ TReadOutcome TTest::LoadFromBytes(std::string_view bytes,
 {
     TBytesSource source(bytes);
     return Load(*this, source, showMessage);
+}
+
+TReadOutcome LoadTestInHalves(TTest& test, TPositionedSource& head, TPositionedSource& tail, uint64_t middle,
+                              const std::function<void()>& afterTail,
+                              const std::function<void(const std::string& message)>& showMessage)
+{
+    TSplicePoint splice(middle);
+    TTail part;
+    TJoinedThread tailThread([&] {
+        ReadTail(tail, middle, splice, part);
+        try {
+            afterTail();
+        } catch (...) {
+            if (!part.Error)
+                part.Error = std::current_exception();
+        }
+    });
+    TStreamSource lines(head);
+    TReader<TStreamSource> reader(lines);
+    reader.Splice = &splice;
+    bool failed = false;
+    try {
+        reader.ReadTest(test);
+        if (reader.Spliced) {
+            tailThread.Join();
+            if (part.Error)
+                std::rethrow_exception(part.Error);
+            test.Questions.insert(test.Questions.end(), std::make_move_iterator(part.Questions.begin()),
+                                  std::make_move_iterator(part.Questions.end()));
+            // The tail's first line holds a key.
+            reader.KeyFound = true;
+            lines.Counter += part.Lines;
+            failed = part.Failed;
+            if (!failed) {
+                lines.MoveTo(head, part.ResumeAt);
+                reader.Splice = nullptr;
+                reader.Spliced = false;
+                reader.ReadTest(test);
+            }
+        }
+    } catch (const TReadError&) {
+        failed = true;
+    }
+    // A file the tail could not read is one the head would not have read
+    // to its end either.
+    tailThread.Join();
+    if (part.Error)
+        std::rethrow_exception(part.Error);
+    return Outcome(test, failed, lines.Counter, reader.KeyFound, showMessage);
+}
+
+void SaveTestToSink(const TTest& test, TByteSink& sink, size_t buffers,
+                    const std::function<void()>& waitForSink)
+{
+    TSinkOut out(sink, buffers);
+    WriteTest(test, out);
+    out.Flush();
+    waitForSink();
 }
 
 TReadOutcome TTest::LoadFromSource(TByteSource& bytes,

@@ -87,6 +87,29 @@ QByteArray WithLineEndAt(QByteArray file, qsizetype at)
     return file;
 }
 
+// A test of `count` questions with long texts, as the program writes it.
+QByteArray ManyQuestions(int count)
+{
+    TTest test;
+    test.Title = "Tytu\xB3";
+    for (int i = 0; i < count; ++i)
+        test.AddQuestion()->Text += " " + std::string(1000, 'q');
+    return SavedBytes(test);
+}
+
+// The first line start at or after `fraction` of the file.
+qsizetype LineStartAfter(const QByteArray& file, double fraction)
+{
+    return file.indexOf('\n', qsizetype(double(file.size()) * fraction)) + 1;
+}
+
+// The file with `from` replaced by `to` once, at its first place after
+// `fraction` of the file.
+QByteArray ReplacedAfter(QByteArray file, double fraction, const QByteArray& from, const QByteArray& to)
+{
+    return file.replace(file.indexOf(from, qsizetype(double(file.size()) * fraction)), from.size(), to);
+}
+
 } // namespace
 
 class tst_FastPaths : public QObject
@@ -101,9 +124,12 @@ private slots:
     void contentHashFollowsWhatAReaderSees();
     void hashesSeeEveryByte_data();
     void hashesSeeEveryByte();
+    void loadedBytesAndStampDescribeTheFile_data();
     void loadedBytesAndStampDescribeTheFile();
     void fileReaderStampsTheWholeFile_data();
     void fileReaderStampsTheWholeFile();
+    void largeFileReadsAsInOnePass_data();
+    void largeFileReadsAsInOnePass();
 };
 
 void tst_FastPaths::readerMatchesLineReader_data()
@@ -215,6 +241,9 @@ void tst_FastPaths::writerMatchesLineWriter_data()
     QTest::newRow("line breaks in a value") << Bytes("a\r\nb\nc\rd\n\re") << 2;
     QTest::newRow("zero byte in a value") << Bytes("a\0b") << 1;
     QTest::newRow("value ending in CR") << Bytes("a\r") << 1;
+    // The title's value starts at byte 15 of the file: this CR LF ends the
+    // first piece and starts the next, after controls that are no breaks.
+    QTest::newRow("controls, a break across pieces") << QByteArray(65518, 'x') + Bytes("\t\x0b\r\n\x0c") << 1;
     QTest::newRow("empty test") << QByteArray() << 0;
     // Many pieces, and lines far longer than one piece.
     QTest::newRow("many questions") << QByteArray(70000, 'x') << 3000;
@@ -326,13 +355,25 @@ void tst_FastPaths::hashesSeeEveryByte()
     QVERIFY(fields({view, {}}) != asField);
 }
 
+void tst_FastPaths::loadedBytesAndStampDescribeTheFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("changedAt");
+    // Past the first read, which is sized by the file, and past one hash
+    // piece; a large file is hashed in two halves at once.
+    QTest::newRow("small") << 200000 << 100;
+    QTest::newRow("large, change in the first half") << (3 << 20) << 100;
+    QTest::newRow("large, change in the second half") << (3 << 20) << (3 << 20) - 100;
+}
+
 void tst_FastPaths::loadedBytesAndStampDescribeTheFile()
 {
+    QFETCH(int, size);
+    QFETCH(int, changedAt);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("a.test");
-    // Past the first read, which is sized by the file, and past one hash piece.
-    const QByteArray content = QByteArray(200000, 'a') + Bytes("\0b\r\n");
+    const QByteArray content = QByteArray(size, 'a') + Bytes("\0b\r\n");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
@@ -347,7 +388,7 @@ void tst_FastPaths::loadedBytesAndStampDescribeTheFile()
     // The same size and time with other bytes: told apart by the hash.
     const QDateTime modified = QFileInfo(path).lastModified();
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(100));
+    QVERIFY(file.seek(changedAt));
     QCOMPARE(file.write("c"), qint64(1));
     file.close();
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -408,6 +449,71 @@ void tst_FastPaths::fileReaderStampsTheWholeFile()
                              LoadTestFromFile(path + "-missing", read, stamp, [](const std::string&) {}));
     QVERIFY_THROWS_EXCEPTION(TNotRegularFileError,
                              LoadTestFromFile(folder.path().toStdString(), read, stamp, [](const std::string&) {}));
+}
+
+void tst_FastPaths::largeFileReadsAsInOnePass_data()
+{
+    // A large file is read from its start and from its middle at once, and
+    // the two are joined at the first question line after the middle: every
+    // row puts something there or on either side that the join must get right.
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray file = ManyQuestions(1800);
+    QVERIFY(file.size() > 2 * 1024 * 1024);
+
+    QTest::newRow("questions") << file;
+    QTest::newRow("LF") << QByteArray(file).replace("\r\n", "\n");
+    QTest::newRow("CR") << QByteArray(file).replace("\r\n", "\r");
+    QTest::newRow("question lines inside answers")
+        << QByteArray(file).replace("[ILE_ODPOWIEDZI]3\r\n", "[ILE_ODPOWIEDZI]3\r\n[PYTANIE]\r\n");
+    QTest::newRow("keys in lower case, blanks in brackets") << QByteArray(file).replace("[PYTANIE]", "[ pytanie ] ");
+    QTest::newRow("error in the first half")
+        << ReplacedAfter(file, 0.25, "[PUNKTACJA_ODPOWIEDZI]0", "[PUNKTACJA_ODPOWIEDZI]x");
+    QTest::newRow("error in the second half")
+        << ReplacedAfter(file, 0.75, "[PUNKTACJA_ODPOWIEDZI]0", "[PUNKTACJA_ODPOWIEDZI]x");
+    QTest::newRow("ends in the second half") << file.left(LineStartAfter(file, 0.75));
+    QTest::newRow("zero byte in the first half") << QByteArray(file).insert(LineStartAfter(file, 0.25), '\0');
+    QTest::newRow("zero byte in the second half") << QByteArray(file).insert(LineStartAfter(file, 0.75), '\0');
+    QTest::newRow("fields and questions after the questions")
+        << QByteArray(file).replace("[TEST_KONIEC]", "[TYTU\xA3]po pytaniach\r\n[ILE_PYTA\xD1]1\r\n[PYTANIE]\r\n"
+                                                    "[TRE\x8C\xC6_PYTANIA]ostatnie\r\n[PYTANIA_KONIEC]\r\n[TEST_KONIEC]");
+    QTest::newRow("test ends before the middle")
+        << DefaultTestFile + QByteArray("[PYTANIE]\r\n[TRE\x8C\xC6_PYTANIA]po ko\xF1" "cu\r\n").repeated(100000);
+}
+
+void tst_FastPaths::largeFileReadsAsInOnePass()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::string path = folder.filePath("a.test").toStdString();
+    // Lengthening the title moves the rest past the middle, which stays: in
+    // steps of about a tenth of a question, the middle falls on each of its
+    // lines in turn.
+    const qsizetype titleEnd = file.indexOf("\n", file.indexOf("[TYTU")) - 1;
+    for (int shift = 0; shift < 1300; shift += 130) {
+        const QByteArray shifted = QByteArray(file).insert(titleEnd, QByteArray(shift, 't'));
+        QFile out(QString::fromStdString(path));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(shifted), shifted.size());
+        out.close();
+
+        TTest read;
+        TFileStamp stamp;
+        std::vector<std::string> messages;
+        const TReadOutcome outcome = LoadTestFromFile(
+            path, read, stamp, [&messages](const std::string& message) { messages.push_back(message); });
+        TTest inOnePass;
+        std::vector<std::string> onePassMessages;
+        const TReadOutcome onePass = inOnePass.LoadFromBytes(
+            std::string_view(shifted.constData(), size_t(shifted.size())),
+            [&onePassMessages](const std::string& message) { onePassMessages.push_back(message); });
+        QCOMPARE(Describe(read), Describe(inOnePass));
+        QCOMPARE(messages, onePassMessages);
+        QCOMPARE(outcome.Failed, onePass.Failed);
+        QCOMPARE(outcome.StoppedAtLine, onePass.StoppedAtLine);
+        QCOMPARE(outcome.KeyFound, onePass.KeyFound);
+        QVERIFY(stamp == LoadBytesFromFile(path).Stamp);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FastPaths)
