@@ -110,6 +110,33 @@ QByteArray ReplacedAfter(QByteArray file, double fraction, const QByteArray& fro
     return file.replace(file.indexOf(from, qsizetype(double(file.size()) * fraction)), from.size(), to);
 }
 
+// A test as one reading left it, with what the reading reported.
+struct TReading
+{
+    TTest Test;
+    std::vector<std::string> Messages;
+    TReadOutcome Outcome;
+};
+
+void ReadFromFile(const std::string& path, TFileStamp& stamp, TReading& reading)
+{
+    reading.Outcome = LoadTestFromFile(path, reading.Test, stamp,
+                                       [&reading](const std::string& message) { reading.Messages.push_back(message); });
+}
+
+void ReadFromBytes(std::string_view bytes, TReading& reading)
+{
+    reading.Outcome = reading.Test.LoadFromBytes(
+        bytes, [&reading](const std::string& message) { reading.Messages.push_back(message); });
+}
+
+// Replaces the file at `path` with the bytes; false when that fails.
+bool WriteWhole(const std::string& path, const QByteArray& bytes)
+{
+    QFile out(QString::fromStdString(path));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class tst_FastPaths : public QObject
@@ -423,32 +450,25 @@ void tst_FastPaths::fileReaderStampsTheWholeFile()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const std::string path = folder.filePath("a.test").toStdString();
-    QFile out(QString::fromStdString(path));
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    QCOMPARE(out.write(file), file.size());
-    out.close();
+    QVERIFY(WriteWhole(path, file));
 
-    TTest read;
+    TReading read;
     TFileStamp stamp;
-    std::vector<std::string> messages;
-    const TReadOutcome outcome = LoadTestFromFile(
-        path, read, stamp, [&messages](const std::string& message) { messages.push_back(message); });
+    ReadFromFile(path, stamp, read);
     const TFileBytes whole = LoadBytesFromFile(path);
     QVERIFY(stamp == whole.Stamp);
     QCOMPARE(CompareFileWithStamp(path, stamp), TFileState::AsStamped);
 
-    TTest fromBytes;
-    std::vector<std::string> byteMessages;
-    const TReadOutcome byteOutcome = fromBytes.LoadFromBytes(
-        whole.View(), [&byteMessages](const std::string& message) { byteMessages.push_back(message); });
-    QCOMPARE(Describe(read), Describe(fromBytes));
-    QCOMPARE(messages, byteMessages);
-    QCOMPARE(outcome.StoppedAtLine, byteOutcome.StoppedAtLine);
+    TReading fromBytes;
+    ReadFromBytes(whole.View(), fromBytes);
+    QCOMPARE(Describe(read.Test), Describe(fromBytes.Test));
+    QCOMPARE(read.Messages, fromBytes.Messages);
+    QCOMPARE(read.Outcome.StoppedAtLine, fromBytes.Outcome.StoppedAtLine);
 
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             LoadTestFromFile(path + "-missing", read, stamp, [](const std::string&) {}));
+                             LoadTestFromFile(path + "-missing", read.Test, stamp, [](const std::string&) {}));
     QVERIFY_THROWS_EXCEPTION(TNotRegularFileError,
-                             LoadTestFromFile(folder.path().toStdString(), read, stamp, [](const std::string&) {}));
+                             LoadTestFromFile(folder.path().toStdString(), read.Test, stamp, [](const std::string&) {}));
 }
 
 void tst_FastPaths::largeFileReadsAsInOnePass_data()
@@ -492,26 +512,18 @@ void tst_FastPaths::largeFileReadsAsInOnePass()
     const qsizetype titleEnd = file.indexOf("\n", file.indexOf("[TYTU")) - 1;
     for (int shift = 0; shift < 1300; shift += 130) {
         const QByteArray shifted = QByteArray(file).insert(titleEnd, QByteArray(shift, 't'));
-        QFile out(QString::fromStdString(path));
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(out.write(shifted), shifted.size());
-        out.close();
+        QVERIFY(WriteWhole(path, shifted));
 
-        TTest read;
+        TReading read;
         TFileStamp stamp;
-        std::vector<std::string> messages;
-        const TReadOutcome outcome = LoadTestFromFile(
-            path, read, stamp, [&messages](const std::string& message) { messages.push_back(message); });
-        TTest inOnePass;
-        std::vector<std::string> onePassMessages;
-        const TReadOutcome onePass = inOnePass.LoadFromBytes(
-            std::string_view(shifted.constData(), size_t(shifted.size())),
-            [&onePassMessages](const std::string& message) { onePassMessages.push_back(message); });
-        QCOMPARE(Describe(read), Describe(inOnePass));
-        QCOMPARE(messages, onePassMessages);
-        QCOMPARE(outcome.Failed, onePass.Failed);
-        QCOMPARE(outcome.StoppedAtLine, onePass.StoppedAtLine);
-        QCOMPARE(outcome.KeyFound, onePass.KeyFound);
+        ReadFromFile(path, stamp, read);
+        TReading inOnePass;
+        ReadFromBytes(std::string_view(shifted.constData(), size_t(shifted.size())), inOnePass);
+        QCOMPARE(Describe(read.Test), Describe(inOnePass.Test));
+        QCOMPARE(read.Messages, inOnePass.Messages);
+        QCOMPARE(read.Outcome.Failed, inOnePass.Outcome.Failed);
+        QCOMPARE(read.Outcome.StoppedAtLine, inOnePass.Outcome.StoppedAtLine);
+        QCOMPARE(read.Outcome.KeyFound, inOnePass.Outcome.KeyFound);
         QVERIFY(stamp == LoadBytesFromFile(path).Stamp);
     }
 }
