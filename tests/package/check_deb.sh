@@ -76,7 +76,10 @@ file "$root/usr/lib/testarion/testarion-runner" 2>/dev/null | grep -q 'not strip
 for module in scanreading charts; do
     path="$root/usr/lib/testarion/libtestarion_$module.so"
     file "$path" 2>/dev/null | grep -q 'not stripped' && fail "the module $module is not stripped"
-    python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).testarion_module' "$path" \
+    # A sanitized build's module needs the sanitizer's runtime loaded first.
+    asan=$(ldd "$path" | awk '/libasan/ { print $3 }')
+    env ${asan:+LD_PRELOAD="$asan" ASAN_OPTIONS=detect_leaks=0} \
+        python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).testarion_module' "$path" \
         || fail "the module $module does not load or has no entry"
 done
 
