@@ -14,7 +14,9 @@
 //   than all the rest of reading it.
 // So blocks are merged as they are freed, freed memory is kept for the next
 // test, and the heap grows in large steps, the first of which (made here)
-// the system is asked to back with 2 MiB pages. Called once, first thing in
-// main(); where the allocator or the system offers none of this, nothing
-// changes.
+// the system is asked to back with 2 MiB pages, as are the first heaps of a
+// few arenas made here for the threads started later (the second thread
+// that reads a large test fills one). Called once, first thing in main(),
+// before any other thread starts; where the allocator or the system offers
+// none of this, nothing changes.
 void TuneAllocatorForLargeTests();

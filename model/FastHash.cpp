@@ -52,6 +52,23 @@ uint64_t MergeLane(uint64_t hash, uint64_t lane)
     return (hash ^ Round(0, lane)) * P1 + P4;
 }
 
+// Whole 64-byte stripes, `at` moved past them: four lanes, each taking 16
+// bytes a round into one 128-bit product, as TFieldHash does for long
+// fields; about twice as fast as the rounds of XXH64, for the 64 KiB
+// pieces of a file. Each lane's state goes into its next product, so bytes
+// that change places change the hash.
+uint64_t HashStripes(const char*& at, const char* end, uint64_t seed)
+{
+    uint64_t lanes[4] = {seed ^ W0, seed ^ W1, seed ^ W2, seed ^ W3};
+    for (; end - at >= 64; at += 64) {
+        lanes[0] = Fold(Read64(at) ^ W1, Read64(at + 8) ^ lanes[0]);
+        lanes[1] = Fold(Read64(at + 16) ^ W2, Read64(at + 24) ^ lanes[1]);
+        lanes[2] = Fold(Read64(at + 32) ^ W3, Read64(at + 40) ^ lanes[2]);
+        lanes[3] = Fold(Read64(at + 48) ^ W0, Read64(at + 56) ^ lanes[3]);
+    }
+    return Fold(lanes[0] ^ W1, lanes[1] ^ W2) ^ Fold(lanes[2] ^ W3, lanes[3] ^ W0);
+}
+
 } // namespace
 
 uint64_t FastHash(std::string_view bytes, uint64_t seed)
@@ -59,7 +76,9 @@ uint64_t FastHash(std::string_view bytes, uint64_t seed)
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     uint64_t hash;
-    if (bytes.size() >= 32) {
+    if (bytes.size() >= 64) {
+        hash = HashStripes(at, end, seed);
+    } else if (bytes.size() >= 32) {
         uint64_t lanes[4] = {seed + P1 + P2, seed + P2, seed, seed - P1};
         for (; end - at >= 32; at += 32) {
             lanes[0] = Round(lanes[0], Read64(at));

@@ -1,7 +1,8 @@
-// A fast non-cryptographic 64-bit hash, after the design of XXH64: four
-// lanes of eight bytes take 32 bytes a round, so a hash of a whole file
-// costs about as much as reading it from memory once. It tells contents
-// apart for the program's own checks; it is never stored in a file.
+// A fast non-cryptographic 64-bit hash: inputs of 64 bytes or more go
+// through four lanes of 128-bit products, after the design of wyhash,
+// shorter ones through the rounds of XXH64, so a hash of a whole file costs
+// less than reading it from memory once. It tells contents apart for the
+// program's own checks; it is never stored in a file.
 #pragma once
 
 #include <cstdint>

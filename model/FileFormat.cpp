@@ -205,13 +205,68 @@ struct TLineView
     bool Is(std::string_view key) const { return IsKey(Key, key); }
 };
 
+// The first byte from `at` on above 32, or `end`. Eight bytes are looked
+// at a time: lines are indented by up to eight spaces.
+const char* SkipBlanks(const char* at, const char* end)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highBits = 0x8080808080808080ull;
+    while (end - at >= 8) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // The high bit of each byte above 32 comes out set; a carry out of a
+        // byte of 161 or more can only mark bytes after it, so the lowest
+        // mark is exact.
+        const uint64_t above = ((word + ones * (128 - 33)) | word) & highBits;
+        if (above != 0)
+            return at + __builtin_ctzll(above) / 8;
+        at += 8;
+    }
+#endif
+    while (at != end && static_cast<unsigned char>(*at) <= 32)
+        ++at;
+    return at;
+}
+
+// The first `byte` from `at` on, or `end`, eight bytes at a time: for the
+// short keys of the lines, where a call of memchr costs more than its work.
+const char* FindByte(const char* at, const char* end, char byte)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highBits = 0x8080808080808080ull;
+    while (end - at >= 8) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // Bytes equal to `byte` become zero; the lowest zero is found
+        // exactly by the borrow trick.
+        word ^= ones * static_cast<unsigned char>(byte);
+        const uint64_t zeros = (word - ones) & ~word & highBits;
+        if (zeros != 0)
+            return at + __builtin_ctzll(zeros) / 8;
+        at += 8;
+    }
+#endif
+    while (at != end && *at != byte)
+        ++at;
+    return at;
+}
+
+// As TrimView of the line, then KeyEnd, in one pass over the line's start:
+// every line of a file comes through here.
 TLineView TagOf(std::string_view line)
 {
-    line = TrimView(line);
-    const size_t end = KeyEnd(line);
-    if (end == std::string_view::npos)
+    const char* end = line.data() + line.size();
+    const char* const open = SkipBlanks(line.data(), end);
+    if (open == end || *open != '[')
         return {};
-    return {TrimView(line.substr(1, end - 1)), line.substr(end + 1)};
+    const char* const close = FindByte(open + 1, end, ']');
+    if (close == end)
+        return {};
+    while (end - 1 > close && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    return {TrimView({open + 1, size_t(close - open - 1)}), {close + 1, size_t(end - close - 1)}};
 }
 
 // The lines of an already split file.
@@ -531,6 +586,9 @@ private:
     void ReadAnswers(TQuestion& question, std::string_view countText)
     {
         question.Answers.clear();
+        // AddAnswer keeps the count in step from here on, so the counts
+        // need no walk over a whole test (and its cache misses) at the end.
+        question.AnswerCount = 0;
         // Room for the answers declared, within reason: a count is not
         // trusted with memory.
         question.Answers.reserve(size_t(std::min(CheckCount(countText), 16)));
@@ -564,8 +622,7 @@ void MatchCountsToRecords(TTest& test)
 {
     test.RangeCount = static_cast<int32_t>(test.Ranges.size());
     test.QuestionCount = static_cast<int32_t>(test.Questions.size());
-    for (const auto& question : test.Questions)
-        question->AnswerCount = static_cast<int32_t>(question->Answers.size());
+    // Each question's AnswerCount already matches: see ReadAnswers.
 }
 
 TReadOutcome Outcome(TTest& test, bool failed, int32_t counter, bool keyFound,

@@ -623,6 +623,10 @@ void TestBaza::readErrors_data()
         << Bytes("[ILE_PYTA\xD1]1\r\n[PYTANIE]\r\n[ILE_ODPOWIEDZI]1\r\n[ODPOWIED\x8F]\r\n"
                  "[PUNKTACJA_ODPOWIEDZI]1.5\r\n[ODPOWIEDZI_KONIEC]\r\n")
         << 5 << 0 << 1;
+    QTest::newRow("answers read again, then cut off")
+        << Bytes("[ILE_PYTA\xD1]1\r\n[PYTANIE]\r\n[ILE_ODPOWIEDZI]1\r\n[ODPOWIED\x8F]\r\n"
+                 "[ODPOWIEDZI_KONIEC]\r\n[ILE_ODPOWIEDZI]1\r\n")
+        << 6 << 0 << 1;
     QTest::newRow("negative range count")
         << Bytes("[ILE_ZAKRES\xD3W]-1\r\n[ZAKRES]\r\n[ZAKRESY_KONIEC]\r\n[TEST_KONIEC]\r\n") << 1 << 0 << 0;
     QTest::newRow("negative question count")

@@ -350,7 +350,7 @@ void tst_FastPaths::hashesSeeEveryByte_data()
 {
     // Each length takes another way through the hashes.
     QTest::addColumn<int>("size");
-    for (const int size : {1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 49, 96, 97, 1000})
+    for (const int size : {1, 2, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 96, 97, 1000})
         QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
@@ -374,6 +374,9 @@ void tst_FastPaths::hashesSeeEveryByte()
         QVERIFY2(FastHash(changed) != whole, qPrintable(QString("byte %1").arg(i)));
         QVERIFY2(fields({changed}) != asField, qPrintable(QString("byte %1").arg(i)));
     }
+    // Long inputs go by in stripes of 64 bytes: two that change places count.
+    if (text.size() >= 128)
+        QVERIFY(FastHash(text.substr(64, 64) + text.substr(0, 64) + text.substr(128)) != whole);
     // A trailing zero byte counts, and where one text ends and the next begins.
     QVERIFY(FastHash(text + '\0') != whole);
     QVERIFY(fields({text + '\0'}) != asField);
