@@ -1,5 +1,7 @@
 #include "PictureButton.h"
 
+#include "PngIcon.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -43,7 +45,7 @@ const QIcon& PictureButton::Picture(bool hover)
 {
     QIcon& icon = hover ? m_hover : m_normal;
     if (icon.isNull())
-        icon = QIcon(QStringLiteral(":/buttons/%1%2.png").arg(m_picture, hover ? QStringLiteral("_hover") : QString()));
+        icon = PngIcon({QStringLiteral(":/buttons/%1%2.png").arg(m_picture, hover ? QStringLiteral("_hover") : QString())});
     return icon;
 }
 

@@ -1,8 +1,8 @@
 #include "ProgramIcon.h"
 
+#include "PngIcon.h"
+
 QIcon ProgramIcon()
 {
-    QIcon icon(QStringLiteral(":/icons/testarion-48.png"));
-    icon.addFile(QStringLiteral(":/icons/testarion-128.png"));
-    return icon;
+    return PngIcon({QStringLiteral(":/icons/testarion-48.png"), QStringLiteral(":/icons/testarion-128.png")});
 }

@@ -5,12 +5,13 @@
 # with all that those name in turn, so the editor must not name them, and
 # each module must (else the check below proves nothing).
 #
-#   check_start_links.sh EDITOR SCAN_MODULE CHARTS_MODULE
+#   check_start_links.sh EDITOR SCAN_MODULE CHARTS_MODULE STARTUP_PROBE
 set -euo pipefail
 
 editor=$1
 scan_module=$2
 charts_module=$3
+probe=$4
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -34,4 +35,21 @@ fi
 grep -Eq '^libopencv_core' <<<"$(needed "$scan_module")" || fail "the scan module does not link OpenCV"
 grep -Eq '^libpoppler-qt6' <<<"$(needed "$scan_module")" || fail "the scan module does not link Poppler"
 grep -Eq '^libQt6Charts' <<<"$(needed "$charts_module")" || fail "the charts module does not link Qt Charts"
+# What the editor opens itself until its window is first painted (the
+# probe quits it then): none of its modules, and no image-format plugin,
+# which with its own libraries is loaded when a picture is read without
+# saying that it is a PNG.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+# A sanitized build's runtime must be loaded before the probe.
+asan=$(LD_TRACE_LOADED_OBJECTS=1 "$editor" | awk '/libasan/ { print $3 }')
+opened=$(env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+             ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="${asan:+$asan:}$probe" LD_DEBUG=files \
+             timeout 60 "$editor" 2>&1 >/dev/null |
+         sed -n 's/.*file=\([^ ]*\) \[0\];  dynamically loaded by.*/\1/p')
+grep -q 'platforms/libqoffscreen' <<<"$opened" || fail "no plugin seen loaded at start: $opened"
+if grep -E 'imageformats/|libtestarion_(scanreading|charts)' <<<"$opened"; then
+    fail "the editor loads the above before its window is first painted"
+fi
+
 echo "the editor starts with $(wc -l <<<"$loaded") libraries"
