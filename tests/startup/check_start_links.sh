@@ -43,9 +43,10 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 # A sanitized build's runtime must be loaded before the probe.
 asan=$(LD_TRACE_LOADED_OBJECTS=1 "$editor" | awk '/libasan/ { print $3 }')
+# Only the editor gets the probe and the loader's report, not `timeout`.
 opened=$(env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
-             ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD="${asan:+$asan:}$probe" LD_DEBUG=files \
-             timeout 60 "$editor" 2>&1 >/dev/null |
+             ASAN_OPTIONS=detect_leaks=0 timeout 60 \
+             env LD_PRELOAD="${asan:+$asan:}$probe" LD_DEBUG=files "$editor" 2>&1 >/dev/null |
          sed -n 's/.*file=\([^ ]*\) \[0\];  dynamically loaded by.*/\1/p')
 grep -q 'platforms/libqoffscreen' <<<"$opened" || fail "no plugin seen loaded at start: $opened"
 if grep -E 'imageformats/|libtestarion_(scanreading|charts)' <<<"$opened"; then
